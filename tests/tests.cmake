@@ -1,0 +1,45 @@
+# tests/<layer>_<what>_test.cpp   headless GoogleTest, links kv_<layer>
+# tests/<layer>_<what>_xtest.cpp  GoogleTest that opens a display: runs under its own Xvfb
+# tests/<what>_test.sh            end-to-end run of the real program under Xvfb
+#
+# Every test runs in the build tree with KV_RUN_DIR (the run directory with
+# data.pak), KV_SOURCE_DIR and KV_BUILD_DIR in its environment; tests/fixtures
+# holds the small files they read.
+
+set(KV_XVFB xvfb-run -a -s "-screen 0 1280x1024x24")
+set(KV_TEST_ENV
+  KV_RUN_DIR=${KV_RUN_DIR}
+  KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+  KV_BUILD_DIR=${CMAKE_BINARY_DIR}
+  SDL_AUDIODRIVER=dummy)
+
+file(GLOB kv_unit_tests CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/tests/*_test.cpp ${CMAKE_SOURCE_DIR}/tests/*_xtest.cpp)
+foreach(src ${kv_unit_tests})
+  get_filename_component(name ${src} NAME_WE)
+  string(REGEX MATCH "^[a-z]+" layer ${name})
+  if(NOT TARGET kv_${layer})
+    message(FATAL_ERROR "${src}: no layer kv_${layer}")
+  endif()
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE kv_${layer} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE KV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KV_RUN_DIR="${KV_RUN_DIR}" KV_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  if(name MATCHES "_xtest$")
+    add_test(NAME ${name} COMMAND ${KV_XVFB} $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KV_TEST_ENV}"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  # Unit tests of a layer may read data.pak.
+  add_dependencies(${name} data_pak)
+endforeach()
+
+file(GLOB kv_script_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.sh)
+foreach(script ${kv_script_tests})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME ${name} COMMAND ${KV_XVFB} bash ${script})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KV_TEST_ENV}"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600)
+endforeach()
