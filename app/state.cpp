@@ -8,3 +8,5 @@ GameState gameState = {
 };
 
 FrameClock frameClock = {0, 1.0f, 1.0f};
+
+int edgeClampSupported = 0;

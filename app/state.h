@@ -40,4 +40,8 @@ struct GameState {
 extern GameState gameState;
 extern FrameClock frameClock;
 
+// 1 when the driver offers the texture edge-clamp extension: texture code then
+// clamps with GL_CLAMP_TO_EDGE instead of GL_CLAMP. Set by the video setup.
+extern int edgeClampSupported;
+
 #endif
