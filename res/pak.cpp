@@ -1,0 +1,232 @@
+#include "res/pak.h"
+
+#include "platform/platform.h"
+
+#include <SDL_rwops.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <unistd.h>
+#include <unzip.h>
+
+// Members larger than this are taken for a damaged archive: the size comes
+// from the archive's own directory and is not to be trusted with malloc.
+static const unsigned long PAK_MEMBER_MAX = 256ul * 1024 * 1024;
+enum { PAK_COPY_CHUNK = 4096 };
+
+static const char NATIVE_SEPARATOR = '/';
+
+void ToNativePath(char* dst, const char* src)
+{
+    int i = 0;
+    for (; src[i] && i < PAK_PATH_MAX - 1; i++)
+        dst[i] = src[i] == '/' ? NATIVE_SEPARATOR : src[i];
+    dst[i] = '\0';
+}
+
+static bool FitsPath(const char* text)
+{
+    return strlen(text) < PAK_PATH_MAX;
+}
+
+static bool IsLocator(const char* pakPath)
+{
+    return strncasecmp(pakPath, "zip:", 4) == 0;
+}
+
+// Splits the text after "zip:" at its last comma. Both buffers PAK_PATH_MAX.
+static bool SplitLocator(const char* pakPath, char* archive, char* member)
+{
+    const char* rest = pakPath + 4;
+    const char* comma = strrchr(rest, ',');
+    if (!comma)
+        return false;
+    size_t archiveLen = (size_t)(comma - rest);
+    if (archiveLen >= PAK_PATH_MAX || !FitsPath(comma + 1))
+        return false;
+    memcpy(archive, rest, archiveLen);
+    archive[archiveLen] = '\0';
+    strcpy(member, comma + 1);
+    return true;
+}
+
+// Fills nativePath with the loose file's path; true when it can be read.
+static bool LooseFileExists(const char* memberPath, char* nativePath)
+{
+    if (!FitsPath(memberPath))
+        return false;
+    ToNativePath(nativePath, memberPath);
+    FILE* file = fopen(nativePath, "rb");
+    if (!file)
+        return false;
+    fclose(file);
+    return true;
+}
+
+// Opens the archive with the member selected; null when either is missing.
+static unzFile OpenMember(const char* archivePath, const char* memberPath)
+{
+    unzFile zip = unzOpen(archivePath);
+    if (!zip)
+        return nullptr;
+    if (unzLocateFile(zip, memberPath, 2) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) {
+        unzClose(zip);
+        return nullptr;
+    }
+    return zip;
+}
+
+// Closes the member and the archive; false when the member's checksum did not
+// match what was read, which is how a damaged member shows.
+static bool CloseMember(unzFile zip)
+{
+    int status = unzCloseCurrentFile(zip);
+    unzClose(zip);
+    return status == UNZ_OK;
+}
+
+static bool CopyMemberToFile(unzFile zip, FILE* out)
+{
+    char chunk[PAK_COPY_CHUNK];
+    int got;
+    while ((got = unzReadCurrentFile(zip, chunk, sizeof(chunk))) > 0) {
+        if (fwrite(chunk, 1, (size_t)got, out) != (size_t)got)
+            return false;
+    }
+    return got == 0;
+}
+
+// The member is written to a fresh file beside "SDL.tmp" and renamed over
+// it only when complete: a failed extraction never leaves half a member
+// under the name a caller may open.
+static bool WriteTempFile(unzFile zip, const char* tempPath)
+{
+    char work[PAK_PATH_MAX];
+    if (snprintf(work, sizeof(work), "%s.XXXXXX", tempPath) >= (int)sizeof(work))
+        return false;
+    int fd = mkstemp(work);
+    if (fd < 0)
+        return false;
+    FILE* out = fdopen(fd, "wb");
+    if (!out) {
+        close(fd);
+        unlink(work);
+        return false;
+    }
+    bool copied = CopyMemberToFile(zip, out);
+    bool closed = fclose(out) == 0;
+    if (!copied || !closed || rename(work, tempPath) != 0) {
+        unlink(work);
+        return false;
+    }
+    return true;
+}
+
+bool ExtractPakMember(const char* archivePath, const char* memberPath, char* outPath)
+{
+    char nativePath[PAK_PATH_MAX];
+    if (LooseFileExists(memberPath, nativePath)) {
+        strcpy(outPath, nativePath);
+        return true;
+    }
+    const char* tempDir = PlatformTempDir();
+    char tempPath[PAK_PATH_MAX];
+    if (!*tempDir || snprintf(tempPath, sizeof(tempPath), "%sSDL.tmp", tempDir) >= PAK_PATH_MAX)
+        return false;
+    unzFile zip = OpenMember(archivePath, memberPath);
+    if (!zip)
+        return false;
+    bool written = WriteTempFile(zip, tempPath);
+    if (!CloseMember(zip) || !written) {
+        unlink(tempPath);
+        return false;
+    }
+    strcpy(outPath, tempPath);
+    return true;
+}
+
+bool ResolvePakPath(const char* pakPath, char* outPath)
+{
+    if (!FitsPath(pakPath)) {
+        outPath[0] = '\0';
+        return false;
+    }
+    strcpy(outPath, pakPath);
+    if (!IsLocator(pakPath))
+        return true;
+    char archive[PAK_PATH_MAX], member[PAK_PATH_MAX], realPath[PAK_PATH_MAX];
+    if (!SplitLocator(pakPath, archive, member) || !ExtractPakMember(archive, member, realPath))
+        return false;
+    strcpy(outPath, realPath);
+    return true;
+}
+
+// Replaces SDL's memory-stream close: the stream owns its buffer.
+static int CloseOwnedMemory(SDL_RWops* rw)
+{
+    if (rw) {
+        free(rw->hidden.mem.base);
+        SDL_FreeRW(rw);
+    }
+    return 0;
+}
+
+static bool ReadWholeMember(unzFile zip, unsigned char** data, unsigned long* size)
+{
+    unz_file_info info;
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > PAK_MEMBER_MAX)
+        return false;
+    *size = info.uncompressed_size;
+    *data = (unsigned char*)malloc(*size ? *size : 1);
+    if (!*data)
+        return false;
+    int got = unzReadCurrentFile(zip, *data, (unsigned)*size);
+    if (got < 0 || (unsigned long)got != *size) {
+        free(*data);
+        return false;
+    }
+    return true;
+}
+
+SDL_RWops* OpenPakMemberRW(const char* archivePath, const char* memberPath)
+{
+    char nativePath[PAK_PATH_MAX];
+    if (LooseFileExists(memberPath, nativePath))
+        return SDL_RWFromFile(nativePath, "rb");
+    unzFile zip = OpenMember(archivePath, memberPath);
+    if (!zip)
+        return nullptr;
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    bool read = ReadWholeMember(zip, &data, &size);
+    // The checksum is only checked at close, after the whole member was read.
+    if (!CloseMember(zip) || !read) {
+        if (read)
+            free(data);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromMem(data, (int)size);
+    if (!rw) {
+        free(data);
+        return nullptr;
+    }
+    rw->close = CloseOwnedMemory;
+    return rw;
+}
+
+SDL_RWops* OpenPakPathRW(const char* pakPath)
+{
+    if (!FitsPath(pakPath))
+        return nullptr;
+    if (!IsLocator(pakPath)) {
+        char nativePath[PAK_PATH_MAX];
+        ToNativePath(nativePath, pakPath);
+        return SDL_RWFromFile(nativePath, "rb");
+    }
+    char archive[PAK_PATH_MAX], member[PAK_PATH_MAX];
+    if (!SplitLocator(pakPath, archive, member))
+        return nullptr;
+    return OpenPakMemberRW(archive, member);
+}
