@@ -6,7 +6,16 @@
 
 #include <stdint.h>
 
+#include "game/play_state.h"
+
 struct SDL_Surface;
+
+// Indices of GameState::heldKeys.
+enum HeldKey {
+    KeyTiltMinusX, KeyTiltPlusX, KeyTiltMinusY, KeyTiltPlusY, KeyFineTilt,
+    KeyPitchDown, KeyPitchUp, KeyYawDown, KeyYawUp, KeyZoomIn, KeyZoomOut,
+    HeldKeyCount
+};
 
 struct FrameClock {
     uint32_t lastTicks;  // SDL_GetTicks() at the previous tick or reset
@@ -33,8 +42,18 @@ struct GameState {
     SDL_Surface* videoSurface;     // the screen surface of the current mode
     int mouseX, mouseY;            // pointer in window pixels
     int mouseButtons;
-    // Play fields (level, lives, score, cameras, pause, held keys) are added
-    // by the simulation next to the PlayState they belong with.
+    // Play fields. They carry default initialisers so that the positional
+    // initialiser of gameState can stop at the fields above.
+    float cameraYaw = 0.0f, cameraPitch = -45.0f, cameraDistance = 1.5f;  // the player's camera
+    float viewYaw = 0.0f, viewPitch = -45.0f, viewDistance = 1.5f;        // the camera placed for drawing
+    int clockPaused = 0;           // the level clock is stopped
+    int frozen = 0;                // play draws but runs no input or rules
+    int pausedBeforeMenu = 0;      // clockPaused when the pause menu opened
+    int skipWordPos = 0;           // characters of the level-skip word typed so far
+    int skipWordActive = 0;        // a level-skip word is being typed
+    int lastTickSecond = -1;       // remaining seconds of the last HARD countdown sound
+    int heldKeys[HeldKeyCount] = {};  // indexed by HeldKey
+    PlayState play = {};           // the level being played
 };
 
 extern GameState gameState;

@@ -1,0 +1,75 @@
+#include "store/save_game.h"
+
+#include <stdio.h>
+
+#include "app/state.h"
+
+SaveSlot saveSlots[SaveSlotCount];
+
+namespace {
+
+void PutU32(unsigned char* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = (unsigned char)(v >> (8 * i));
+}
+
+uint32_t GetU32(const unsigned char* p)
+{
+    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+
+}  // namespace
+
+int SaveSlotFileName(int slot, char* out, size_t outSize)
+{
+    if (slot < 0 || slot >= SaveSlotCount || !out || outSize == 0)
+        return 0;
+    int n = snprintf(out, outSize, "%s%02d%s", "save/save", slot, ".sav");
+    return n > 0 && (size_t)n < outSize;
+}
+
+int WriteSaveGame(int slot)
+{
+    char name[32];
+    if (!SaveSlotFileName(slot, name, sizeof name))
+        return 0;
+    const PlayState& ps = gameState.play;
+    unsigned char bytes[SaveFileSize];
+    PutU32(bytes, (uint32_t)ps.levelIndex);
+    PutU32(bytes + 4, (uint32_t)gameState.difficulty);
+    PutU32(bytes + 8, (uint32_t)ps.lives);
+    PutU32(bytes + 12, ps.candidate.score);
+    FILE* file = fopen(name, "wb");
+    if (!file)
+        return 0;
+    bool ok = fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
+    return fclose(file) == 0 && ok;
+}
+
+void ReadSaveSlots()
+{
+    for (int slot = 0; slot < SaveSlotCount; ++slot) {
+        SaveSlot& s = saveSlots[slot];
+        char name[32];
+        SaveSlotFileName(slot, name, sizeof name);
+        FILE* file = fopen(name, "rb");
+        if (!file) {
+            s.slot = -1;
+            continue;
+        }
+        unsigned char bytes[SaveFileSize];
+        bool whole = fread(bytes, 1, sizeof bytes, file) == sizeof bytes;
+        fclose(file);
+        if (!whole) {
+            // A cut-off slot would load a game from bytes that were never written.
+            s = SaveSlot{-1, 0, 0, 0, 0};
+            continue;
+        }
+        s.slot = slot;
+        s.levelIndex = GetU32(bytes);
+        s.difficulty = GetU32(bytes + 4);
+        s.lives = (int32_t)GetU32(bytes + 8);
+        s.score = GetU32(bytes + 12);
+    }
+}

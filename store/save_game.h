@@ -1,0 +1,28 @@
+// The six saved-game slots "save/save00.sav" .. "save/save05.sav".
+#ifndef KV_STORE_SAVE_GAME_H
+#define KV_STORE_SAVE_GAME_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+enum { SaveSlotCount = 6, SaveFileSize = 16 };
+
+struct SaveSlot {
+    int32_t slot;         // 0..5 when the slot's file exists, -1 when it does not
+    uint32_t levelIndex;  // the four values of the file, in file order
+    uint32_t difficulty;
+    int32_t lives;
+    uint32_t score;
+};
+
+extern SaveSlot saveSlots[SaveSlotCount];
+
+// "save/saveNN.sav" for slot 0..5; returns 0 for any other slot.
+int SaveSlotFileName(int slot, char* out, size_t outSize);
+// Writes the running game's level index, lives and score and the difficulty
+// setting. Returns 0 when the slot is out of range or the file cannot be written.
+int WriteSaveGame(int slot);
+// A slot whose file is missing or shorter than 16 bytes reads as empty (-1).
+void ReadSaveSlots();
+
+#endif
