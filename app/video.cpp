@@ -25,6 +25,20 @@ static void TearDownContext()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Reconnecting right after closing the display can find the X server
+// resetting itself, as a server does when its last client leaves: give it a
+// moment instead of ending the game over a resolution change.
+static int StartVideoSubsystem()
+{
+    enum { TRIES = 10, RETRY_MS = 100 };
+    for (int i = 0; i < TRIES; ++i) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return 1;
+        SDL_Delay(RETRY_MS);
+    }
+    return 0;
+}
+
 static void RequestGLAttributes(int depthSize)
 {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -71,7 +85,7 @@ int SetVideoMode(int width, int height, int firstTime)
 {
     if (!firstTime)
         TearDownContext();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+    if (!StartVideoSubsystem())
         return 0;
 
     gameState.videoSurface = OpenDisplay(width, height);
