@@ -8,9 +8,6 @@
 
 #include "app/state.h"
 
-// Settings: the defaults of GameState stand; no texts to load.
-int LoadConfigAndTexts() { return 1; }
-
 // Text engine: nothing to start until fonts are drawn.
 int InitTextSystem() { return 1; }
 // Text engine: nothing to stop.
