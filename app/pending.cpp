@@ -8,11 +8,6 @@
 
 #include "app/state.h"
 
-// Text engine: nothing to start until fonts are drawn.
-int InitTextSystem() { return 1; }
-// Text engine: nothing to stop.
-void QuitTextSystem() {}
-
 // 2D layer: the fade quad draws for real so that the fades show meanwhile.
 void Set2DScreenSize(int width, int height) {}
 
