@@ -1,0 +1,79 @@
+#include "game/sim_step.h"
+
+#include "app/state.h"
+#include "game/level_clock.h"
+#include "game/rules.h"
+#include "game/seam.h"
+#include "game/tilt_input.h"
+
+namespace {
+
+uint32_t tickClockStart = 0;
+uint64_t tickClockTicks = 0;
+
+uint32_t TickTimeOfDay()
+{
+    return (uint32_t)((tickClockStart + tickClockTicks / 60) % SecondsPerDay);
+}
+
+}  // namespace
+
+int SimStartLevel(int levelIndex, int difficulty)
+{
+    gameState.difficulty = difficulty;
+    gameState.frozen = 0;
+    if (!BeginGame(levelIndex))
+        return 0;
+    PlayState& ps = gameState.play;
+    ClockReset(ps.clockMark, ps.levelSeconds);
+    return 1;
+}
+
+void SimAdvanceClock()
+{
+    PlayState& ps = gameState.play;
+    if (ps.level && ps.levelSeconds < ps.level->timeLimit)
+        ClockUpdate(ps.clockMark, ps.levelSeconds);
+}
+
+void SimSetTiltKeys(int keys)
+{
+    gameState.heldKeys[KeyTiltMinusX] = (keys & SimKeyLeft) != 0;
+    gameState.heldKeys[KeyTiltPlusX] = (keys & SimKeyRight) != 0;
+    gameState.heldKeys[KeyTiltMinusY] = (keys & SimKeyUp) != 0;
+    gameState.heldKeys[KeyTiltPlusY] = (keys & SimKeyDown) != 0;
+    gameState.heldKeys[KeyFineTilt] = (keys & SimKeyFine) != 0;
+}
+
+int SimRulesTick()
+{
+    TiltInput();
+    int result = GameUpdate();
+    int events = gameState.play.tickEvents;
+    if (result == GameLost)
+        return SimGameLost;
+    if (result == GameWon)
+        return SimGameWon;
+    if (events & EventLevelWon)
+        return SimLevelWon;
+    if (events & EventTimeUp)
+        return SimTimeUp;
+    if (events & EventMarbleLost)
+        return SimMarbleLost;
+    return SimPlaying;
+}
+
+int SimStep(int keys)
+{
+    ++tickClockTicks;
+    SimAdvanceClock();
+    SimSetTiltKeys(keys);
+    return SimRulesTick();
+}
+
+void SimUseTickClock(uint32_t startSecond)
+{
+    tickClockStart = startSecond % SecondsPerDay;
+    tickClockTicks = 0;
+    gameSeam.timeOfDay = TickTimeOfDay;
+}
