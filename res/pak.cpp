@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unzip.h>
 
@@ -51,7 +52,9 @@ static bool SplitLocator(const char* pakPath, char* archive, char* member)
     return true;
 }
 
-// Fills nativePath with the loose file's path; true when it can be read.
+// Fills nativePath with the loose file's path; true when it can be read. A
+// directory of that name opens too on POSIX but holds no data: it does not
+// hide the member.
 static bool LooseFileExists(const char* memberPath, char* nativePath)
 {
     if (!FitsPath(memberPath))
@@ -60,8 +63,10 @@ static bool LooseFileExists(const char* memberPath, char* nativePath)
     FILE* file = fopen(nativePath, "rb");
     if (!file)
         return false;
+    struct stat info;
+    bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
     fclose(file);
-    return true;
+    return regular;
 }
 
 // Opens the archive with the member selected; null when either is missing.

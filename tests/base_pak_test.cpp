@@ -145,6 +145,11 @@ TEST_F(PakTest, LooseFileWinsOverTheArchiveInBothForms)
     // The archive is not even opened: a loose file is enough.
     EXPECT_EQ(ReadBothWays("zip:gone.pak,data/one.txt"), "loose");
     EXPECT_EQ(ReadBothWays("zip:a,b.pak,data/two.txt"), "second member");
+    // A directory in the way is no loose file.
+    mkdir("data/empty.bin", 0755);
+    EXPECT_EQ(ReadBothWays("zip:a,b.pak,data/empty.bin"), "");
+    ASSERT_TRUE(ResolvePakPath("zip:a,b.pak,data/empty.bin", path));
+    EXPECT_STRNE(path, "data/empty.bin");
 }
 
 TEST_F(PakTest, ExtractionsShareOneTemporaryFile)
