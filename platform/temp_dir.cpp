@@ -24,30 +24,32 @@ static void RemoveTempDir()
     rmdir(tempDir);
 }
 
-static const char* TempBase()
+// Makes <base>/kravelon-<uid>-<pid>/ in tempDir. A directory left by an
+// earlier process with the same id is reused only when it is ours and
+// private.
+static bool MakePrivateDir(const char* base)
 {
-    const char* base = getenv("TMPDIR");
-    if (!base || !*base || strlen(base) > TEMP_BASE_MAX)
-        base = "/tmp";
-    return base;
+    const char* sep = base[strlen(base) - 1] == '/' ? "" : "/";
+    snprintf(tempDir, sizeof(tempDir), "%s%skravelon-%ld-%ld/", base, sep, (long)getuid(),
+             (long)getpid());
+    struct stat info;
+    if (mkdir(tempDir, 0700) == 0)
+        return true;
+    return lstat(tempDir, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & 077) == 0;
 }
 
 const char* PlatformTempDir()
 {
     if (tempDir[0] && getpid() == tempDirOwner)
         return tempDir;
-    const char* base = TempBase();
-    const char* sep = base[strlen(base) - 1] == '/' ? "" : "/";
-    snprintf(tempDir, sizeof(tempDir), "%s%skravelon-%ld-%ld/", base, sep, (long)getuid(),
-             (long)getpid());
-    // A directory left by an earlier process with the same id is reused only
-    // when it is ours and private; anything else means no temporary files.
-    struct stat info;
-    if (mkdir(tempDir, 0700) != 0 &&
-        (lstat(tempDir, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-         (info.st_mode & 077) != 0)) {
-        tempDir[0] = '\0';
-        return tempDir;
+    // TMPDIR first; /tmp when it is unset, too long or unusable.
+    const char* base = getenv("TMPDIR");
+    if (!base || !*base || strlen(base) > TEMP_BASE_MAX || !MakePrivateDir(base)) {
+        if (!MakePrivateDir("/tmp")) {
+            tempDir[0] = '\0';
+            return tempDir;
+        }
     }
     bool first = tempDirOwner == 0;
     tempDirOwner = getpid();

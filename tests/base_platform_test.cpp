@@ -82,16 +82,18 @@ TEST(PlatformTempDir, PrivateDirectoryUnderTmpdirRemovedAtExit)
     rmdir(base);
 }
 
-TEST(PlatformTempDir, OverlongTmpdirFallsBackToTmp)
+TEST(PlatformTempDir, UnusableTmpdirFallsBackToTmp)
 {
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("TMPDIR", ("/" + std::string(1200, 'd')).c_str(), 1);
-        exit(std::string(PlatformTempDir()).rfind("/tmp/kravelon-", 0) == 0 ? 0 : 2);
+    for (std::string tmpdir : {"/" + std::string(1200, 'd'), std::string("/nonexistent/dir")}) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("TMPDIR", tmpdir.c_str(), 1);
+            exit(std::string(PlatformTempDir()).rfind("/tmp/kravelon-", 0) == 0 ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << tmpdir.substr(0, 20);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(FatalErrorDeathTest, ReportsOnStandardErrorAndExitsWithOne)
