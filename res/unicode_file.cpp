@@ -61,11 +61,7 @@ int UnicodeFile::ReadLine(WString& out)
     uint32_t len = 0;
     while (len < count && line[len] != 0x000D && line[len] != 0x000A && line[len] != 0)
         len++;
-    line[len] = 0;
-    if (len == 0)
-        out.Clear();
-    else
-        out.Assign(line, len);
+    out.Assign(line, len);  // a blank line gives an empty, not a null, text
     return 1;
 }
 

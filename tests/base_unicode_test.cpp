@@ -76,7 +76,7 @@ TEST(UnicodeFile, LinesWithoutTheirBreaksAndLongLinesInPieces)
     WString line;
     while (file.ReadLine(line))
         got.push_back(Narrow(line));
-    std::vector<std::string> want = {"one", "<null>", "two", "last",
+    std::vector<std::string> want = {"one", "", "two", "last",
                                      std::string(UNICODE_LINE_MAX, 'x'), std::string(10, 'x')};
     EXPECT_EQ(got, want);
 }
