@@ -80,8 +80,10 @@ static SDL_Surface* ConvertToBytes(SDL_Surface* image, int bytesPerPixel)
 SDL_Surface* LoadImageSurface(const char* path)
 {
     SDL_RWops* stream = OpenPakPathRW(path);
-    if (!stream)
+    if (!stream) {
+        SDL_SetError("no such file or archive member");
         return NULL;
+    }
     SDL_Surface* image = IMG_Load_RW(stream, 0);
     SDL_RWclose(stream);
     if (!image)
