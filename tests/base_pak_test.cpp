@@ -1,6 +1,7 @@
 // Archive access: locators, case-blind member lookup, loose files winning,
 // damaged archives, and the owned memory streams.
 #include "platform/platform.h"
+#include "res/ini_file.h"
 #include "res/pak.h"
 
 #include <SDL.h>
@@ -213,6 +214,18 @@ TEST_F(PakTest, MemoryStreamSeeksAndClosesCleanly)
     EXPECT_EQ(SDL_RWread(rw, word, 1, 6), 6);
     EXPECT_STREQ(word, "member");
     EXPECT_EQ(SDL_RWclose(rw), 0);  // frees the buffer; leak checkers see no loss
+}
+
+TEST_F(PakTest, IniFileReadsAnArchiveMember)
+{
+    MakeZip("theme.pak", {{"data/gfx/theme1/theme.ini", "Sky=3\r\nFog = 1\r\n"}});
+    IniFile ini;
+    ASSERT_TRUE(ini.Load("zip:theme.pak,data/gfx/theme1/theme.ini"));
+    AString value;
+    ASSERT_TRUE(ini.GetValue("sky", value));
+    EXPECT_STREQ(value.c_str(), "3");
+    ASSERT_TRUE(ini.GetValue("Fog ", value));
+    EXPECT_STREQ(value.c_str(), " 1");
 }
 
 TEST(NativePath, CopiesAndCutsToTheBuffer)
