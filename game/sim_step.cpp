@@ -22,9 +22,13 @@ int SimStartLevel(int levelIndex, int difficulty)
 {
     gameState.difficulty = difficulty;
     gameState.frozen = 0;
+    // A new game at any level: BeginGame keeps these for a loaded one.
+    PlayState& ps = gameState.play;
+    ps.lives = StartingLives(difficulty);
+    ps.candidate.score = 0;
+    ps.candidate.seconds = 0;
     if (!BeginGame(levelIndex))
         return 0;
-    PlayState& ps = gameState.play;
     ClockReset(ps.clockMark, ps.levelSeconds);
     return 1;
 }
