@@ -123,18 +123,5 @@ void MenuFrame()
     }
 }
 
-// Audio: the game runs silent.
-bool InitAudio() { return true; }
-// Audio: nothing to stop.
-void ShutdownAudio() {}
-// Audio: no sound effects to switch.
-void SetSoundEnabled(int on) {}
-// Audio: no music to switch.
-void SetMusicEnabled(int on) {}
-// Audio: no module to play.
-void PlayMusic(int index) {}
-// Audio: no fades to advance.
-void UpdateMusic(float factor) {}
-
 // Play: no game can start yet, so the main loop never calls this.
 void PlayFrame() {}
