@@ -3,7 +3,15 @@
 #include <stdio.h>
 #include <new>
 
+#include "res/pak.h"
+
 LevelList levelList = {nullptr, 0};
+
+const char* const levelFilePaths[3] = {
+    "zip:data.pak,data/level/demo_easy.lvl",
+    "zip:data.pak,data/level/demo_normal.lvl",
+    "zip:data.pak,data/level/demo_normal.lvl",
+};
 
 namespace {
 
@@ -140,6 +148,17 @@ int LevelFileLoad(const char* path)
         return 0;
     }
     return 1;
+}
+
+int LoadDifficultyLevels(int difficulty)
+{
+    if (difficulty < 0 || difficulty > 2)
+        difficulty = 0;
+    // On failure the path holds the locator itself, which then fails to open
+    // and is reported by the loader.
+    char path[PAK_PATH_MAX];
+    ResolvePakPath(levelFilePaths[difficulty], path);
+    return LevelFileLoad(path);
 }
 
 Level* LevelCreate(uint32_t width, uint32_t height)

@@ -72,6 +72,12 @@ struct LevelList {
 
 extern LevelList levelList;
 
+// The level file of each difficulty (EASY, NORMAL, HARD) as a PakPath; HARD
+// plays the NORMAL levels.
+extern const char* const levelFilePaths[3];
+
+// Resolves the level file of a difficulty out of data.pak and loads it.
+int LoadDifficultyLevels(int difficulty);
 // Reads a level file (a plain path). Returns 1 on success; on any failure
 // writes one line to stderr, leaves the list empty and returns 0.
 int LevelFileLoad(const char* path);

@@ -1,5 +1,7 @@
 // Level files: reading, refusing files the game cannot hold, and level set-up.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -187,6 +189,30 @@ TEST_F(LevelTest, SetupBuildsTheRunTimeObjects)
         EXPECT_GE(ps.bonuses[i].angle, 0.0f);
         EXPECT_LT(ps.bonuses[i].angle, 360.0f);
     }
+}
+
+TEST_F(LevelTest, DifficultyPicksItsLevelFile)
+{
+    // Loose files stand in for the members of data.pak.
+    char oldDir[4096];
+    ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+    std::string dir = TestTempDir() + "/run";
+    mkdir(dir.c_str(), 0755);
+    mkdir((dir + "/data").c_str(), 0755);
+    mkdir((dir + "/data/level").c_str(), 0755);
+    WriteTempFile("run/data/level/demo_easy.lvl", LevelFileBytes({LevelText{{"a"}}}));
+    WriteTempFile("run/data/level/demo_normal.lvl", LevelFileBytes({LevelText{{"a"}}, LevelText{{"b"}}}));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const int expectedCounts[3] = {1, 2, 2};
+    for (int d = 0; d < 3; ++d) {
+        EXPECT_EQ(LoadDifficultyLevels(d), 1) << d;
+        EXPECT_EQ(levelList.count, expectedCounts[d]) << d;
+    }
+    unlink("data/level/demo_easy.lvl");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadDifficultyLevels(0), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not found"), std::string::npos);
+    ASSERT_EQ(chdir(oldDir), 0);
 }
 
 }  // namespace
