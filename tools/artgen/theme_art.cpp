@@ -1,0 +1,261 @@
+// The textures of theme 1 and its light file.
+#include "tools/artgen/art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+static const char* kThemeDir = "data/gfx/theme1/";
+static const float kPi = 3.14159265f;
+
+// Lights are directions in board space (y up, the viewer on the +z side):
+// a warm key light from the upper left front and a cool, weak fill from the
+// right and behind, so walls and bumps show two different shades.
+static const char* kThemeIni =
+    "Light0_Position=-0.6,1.0,0.7\n"
+    "Light0_Ambient=0.40,0.40,0.42\n"
+    "Light0_Diffuse=0.86,0.84,0.78\n"
+    "Light1_Position=0.8,0.5,-0.6\n"
+    "Light1_Ambient=0.06,0.06,0.08\n"
+    "Light1_Diffuse=0.30,0.32,0.42\n";
+
+static bool WriteThemeIni(const std::string& root)
+{
+    std::string path = root + "/" + kThemeDir + "theme.ini";
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = fputs(kThemeIni, f) >= 0;
+    return fclose(f) == 0 && ok;
+}
+
+static bool Theme(const std::string& root, const char* name, const Shader& shader)
+{
+    return DrawImage(root, std::string(kThemeDir) + name, 128, 128, 3, shader);
+}
+
+// Bevelled block: the edge band is lit on the top and left, shaded on the
+// bottom and right, with a dark joint at the very edge.
+static Color Bevel(Color c, float u, float v, float width)
+{
+    float left = u, right = 1 - u, top = v, bottom = 1 - v;
+    float edge = std::min(std::min(left, right), std::min(top, bottom));
+    float band = 1.0f - SmoothStep(width * 0.7f, width, edge);
+    float lit = (edge == left || edge == top) ? 0.22f : -0.28f;
+    c = Scale(c, 1.0f + lit * band);
+    return Scale(c, 0.55f + 0.45f * SmoothStep(0.003f, 0.015f, edge));
+}
+
+static Color WallStone(float u, float v)
+{
+    float broad = PeriodicFbm(u * 4, v * 4, 4, 4, 41);
+    float grain = PeriodicFbm(u * 20, v * 20, 20, 2, 42);
+    Color c = Mix(Rgb(0.30f, 0.34f, 0.43f), Rgb(0.42f, 0.46f, 0.56f), broad);
+    return Scale(c, 0.90f + 0.16f * grain);
+}
+
+static Color WallTop(float u, float v) { return Bevel(WallStone(u, v), u, v, 0.09f); }
+
+// A wall side spans one cell across but only half a cell high, so its
+// image is squashed two to one: blocks are drawn twice as tall as they end
+// up. Top lip, then two courses of offset blocks.
+static Color WallSide(float u, float v)
+{
+    Color c = Scale(WallStone(u, v * 0.5f), 0.92f);
+    if (v < 0.10f)
+        return Scale(c, 1.25f - 0.25f * SmoothStep(0.07f, 0.10f, v));
+    float course = (v - 0.10f) / 0.45f;
+    int row = (int)course;
+    float cv = course - row;
+    float cu = Fract(u * 2 + (row % 2) * 0.5f);
+    float mortar = std::min(SmoothStep(0.0f, 0.05f, cv), SmoothStep(0.0f, 0.025f, std::min(cu, 1 - cu)));
+    c = Scale(c, 1.0f + 0.12f * (1 - SmoothStep(0.05f, 0.2f, cv)) - 0.10f * SmoothStep(0.8f, 1.0f, cv));
+    return Scale(c, 0.45f + 0.55f * mortar);
+}
+
+// Board edge skirt and hole walls: layered dark rock, darker towards the
+// bottom so that holes look deep.
+static Color BoardEdge(float u, float v)
+{
+    float strata = PeriodicFbm(u * 2, v * 10, 2, 4, 51);
+    Color c = Mix(Rgb(0.24f, 0.20f, 0.17f), Rgb(0.40f, 0.34f, 0.28f), strata);
+    c = Scale(c, 1.0f - 0.80f * v);
+    if (v < 0.06f)
+        c = Scale(c, 1.35f);
+    return c;
+}
+
+// Doors: orange metal, hazard stripes round the top so a door reads as
+// something that moves.
+static Color DoorSide(float u, float v)
+{
+    Color c = Color{0.92f, 0.52f, 0.16f, 1};
+    Color m = MetalPlate(u, v, 61);
+    c = Color{c.r * m.r, c.g * m.g, c.b * m.b, 1};
+    float panel = std::min(Fract(u * 2), 1 - Fract(u * 2));
+    c = Scale(c, 0.7f + 0.3f * SmoothStep(0.0f, 0.04f, panel));
+    float rivet = SmoothStep(0.035f, 0.02f, std::hypot(Fract(u * 2) - 0.5f, (v - 0.3f) * 0.5f));
+    c = Mix(c, Rgb(1.0f, 0.85f, 0.6f), rivet);
+    if (v < 0.12f)
+        c = Scale(c, 1.2f);
+    return c;
+}
+
+static Color DoorTop(float u, float v)
+{
+    Color m = MetalPlate(u, v, 62);
+    Color c = Color{0.95f * m.r, 0.55f * m.g, 0.18f * m.b, 1};
+    float left = u, right = 1 - u, top = v, bottom = 1 - v;
+    float edge = std::min(std::min(left, right), std::min(top, bottom));
+    if (edge < 0.16f) {
+        bool dark = Fract((u + v) * 4) < 0.5f;
+        c = dark ? Rgb(0.12f, 0.11f, 0.10f) : Rgb(0.98f, 0.80f, 0.10f);
+    }
+    return Bevel(c, u, v, 0.05f);
+}
+
+// Round pad in a hollow: stone outside, a disc inside.
+static Color Pad(float u, float v, Color disc, Color ring, int dots)
+{
+    float r = CentreDistance(u, v);
+    Color c = StoneFloor(u, v);
+    float inside = SmoothStep(0.43f, 0.41f, r);
+    float ringBand = SmoothStep(0.43f, 0.41f, r) * SmoothStep(0.33f, 0.35f, r);
+    float shade = 0.80f + 0.35f * (1.0f - r / 0.43f);
+    c = Mix(c, Scale(disc, shade), inside);
+    c = Mix(c, ring, ringBand);
+    float target = SmoothStep(0.02f, 0.0f, std::fabs(r - 0.20f));
+    c = Mix(c, Scale(disc, 0.6f), target * 0.8f);
+    for (int i = 0; i < dots; i++) {
+        float a = 2 * kPi * i / dots - kPi / 2;
+        float radius = dots == 1 ? 0.0f : 0.27f;
+        float d = std::hypot(u - 0.5f - radius * std::cos(a), v - 0.5f - radius * std::sin(a));
+        c = Mix(c, ring, SmoothStep(0.045f, 0.035f, d));
+    }
+    return c;
+}
+
+static Color StartPad(float u, float v)
+{
+    float r = CentreDistance(u, v);
+    Color c = Pad(u, v, Rgb(0.78f, 0.78f, 0.76f), Rgb(0.25f, 0.25f, 0.27f), 0);
+    float rings = SmoothStep(0.015f, 0.0f, std::fabs(Fract(r * 10) - 0.5f) - 0.45f);
+    return Mix(c, Rgb(0.55f, 0.55f, 0.55f), r < 0.33f ? rings * 0.5f : 0.0f);
+}
+
+static Color Button(float u, float v, bool down)
+{
+    Color plate = Bevel(Scale(MetalPlate(u, v, 71), 0.42f), u, v, 0.06f);
+    float dx = u - 0.5f, dy = v - 0.5f;
+    float r = std::hypot(dx, dy);
+    float rim = SmoothStep(0.36f, 0.34f, r);
+    Color c = Mix(plate, Rgb(0.08f, 0.08f, 0.08f), rim);
+    float cap = SmoothStep(0.30f, 0.28f, r);
+    Color capColour = down ? Rgb(0.20f, 0.62f, 0.95f) : Rgb(0.98f, 0.55f, 0.08f);
+    // The light comes from the top left: a raised cap is bright there, a
+    // pressed one is in shadow there.
+    float slope = (-dx - dy) / 0.30f;
+    float shade = down ? 0.75f - 0.25f * slope : 0.85f + 0.35f * slope;
+    Color capLit = Scale(capColour, shade);
+    if (!down) {
+        float spot = SmoothStep(0.12f, 0.0f, std::hypot(dx + 0.10f, dy + 0.10f));
+        capLit = Mix(capLit, Rgb(1, 1, 0.9f), spot * 0.7f);
+    }
+    return Mix(c, capLit, cap);
+}
+
+static Color TeleporterPlate(float u, float v)
+{
+    return Bevel(Scale(MetalPlate(u, v, 81), 0.30f), u, v, 0.06f);
+}
+
+static Color TeleportEntry(float u, float v)
+{
+    float dx = u - 0.5f, dy = v - 0.5f;
+    float r = std::hypot(dx, dy);
+    float a = std::atan2(dy, dx);
+    float spiral = 0.5f + 0.5f * std::sin(3 * a + r * 40);
+    float inside = SmoothStep(0.42f, 0.38f, r);
+    Color glow = Mix(Rgb(0.35f, 0.05f, 0.45f), Rgb(1.0f, 0.45f, 1.0f), spiral * (1 - r * 1.5f));
+    glow = Mix(glow, Rgb(1, 0.9f, 1), SmoothStep(0.10f, 0.0f, r));
+    return Mix(TeleporterPlate(u, v), glow, inside);
+}
+
+static Color TeleportExit(float u, float v)
+{
+    float r = CentreDistance(u, v);
+    float rings = 0.5f + 0.5f * std::cos(r * 2 * kPi * 6);
+    float inside = SmoothStep(0.42f, 0.38f, r);
+    Color glow = Mix(Rgb(0.02f, 0.25f, 0.35f), Rgb(0.45f, 1.0f, 1.0f), rings * (1 - r * 1.6f));
+    glow = Mix(glow, Rgb(0.9f, 1, 1), SmoothStep(0.09f, 0.0f, r));
+    return Mix(TeleporterPlate(u, v), glow, inside);
+}
+
+// Slopes: v runs from the high edge (0) to the low edge (1); chevrons point
+// downhill and the surface darkens as it descends.
+static Color Slope(float u, float v)
+{
+    Color c = Mix(Rgb(0.70f, 0.62f, 0.46f), Rgb(0.55f, 0.47f, 0.34f), v);
+    c = Scale(c, 0.92f + 0.16f * PeriodicFbm(u * 6, v * 6, 6, 3, 91));
+    float chevron = Fract(v * 2 - std::fabs(u - 0.5f) * 1.2f + 0.25f);
+    float stripe = SmoothStep(0.0f, 0.05f, chevron) * SmoothStep(0.30f, 0.25f, chevron);
+    c = Mix(c, Rgb(0.32f, 0.22f, 0.12f), stripe * 0.55f);
+    float edge = std::min(u, 1 - u);
+    return Scale(c, 0.75f + 0.25f * SmoothStep(0.0f, 0.05f, edge));
+}
+
+// Bumps and hollows are low, so the texture carries the shape: a lit dome
+// for the bump, a shaded bowl with contour rings for the hollow.
+static Color BumpTexture(float u, float v)
+{
+    float dx = u - 0.5f, dy = v - 0.5f;
+    float r = std::hypot(dx, dy);
+    Color c = StoneFloor(u, v);
+    float dome = SmoothStep(0.48f, 0.40f, r);
+    float light = 1.0f + 0.6f * (-dx - dy);
+    Color clay = Scale(Mix(Rgb(0.80f, 0.60f, 0.38f), Rgb(0.62f, 0.44f, 0.26f), r * 2), light);
+    c = Mix(c, clay, dome);
+    float contour = SmoothStep(0.012f, 0.0f, std::fabs(Fract(r * 8) - 0.5f) - 0.47f);
+    return Mix(c, Scale(clay, 0.75f), contour * dome * 0.6f);
+}
+
+static Color HollowTexture(float u, float v)
+{
+    float dx = u - 0.5f, dy = v - 0.5f;
+    float r = std::hypot(dx, dy);
+    Color c = StoneFloor(u, v);
+    float bowl = SmoothStep(0.48f, 0.40f, r);
+    float light = 1.0f + 0.5f * (dx + dy);
+    Color inner = Scale(Mix(Rgb(0.34f, 0.36f, 0.40f), Rgb(0.50f, 0.52f, 0.55f), r * 2), light);
+    c = Mix(c, inner, bowl);
+    float contour = SmoothStep(0.012f, 0.0f, std::fabs(Fract(r * 8) - 0.5f) - 0.47f);
+    return Mix(c, Scale(inner, 0.7f), contour * bowl * 0.6f);
+}
+
+bool DrawThemeArt(const std::string& root)
+{
+    bool ok = Theme(root, "solpierre.png", StoneFloor);
+    ok = ok && WriteThemeIni(root);
+    ok = ok && Theme(root, "plateau_bord.png", BoardEdge);
+    ok = ok && Theme(root, "mur_cote.png", WallSide);
+    ok = ok && Theme(root, "mur_dessus.png", WallTop);
+    ok = ok && Theme(root, "porte_cote.png", DoorSide);
+    ok = ok && Theme(root, "porte_dessus.png", DoorTop);
+    ok = ok && Theme(root, "balle_depart.png", StartPad);
+    for (int i = 0; i < 6 && ok; i++) {
+        char name[32];
+        snprintf(name, sizeof name, "balle_arrivee%d.png", i + 1);
+        Color disc = MarbleColour(i);
+        ok = Theme(root, name, [disc, i](float u, float v) {
+            return Pad(u, v, disc, MarbleAccent(i), i + 1);
+        });
+    }
+    ok = ok && Theme(root, "bouton_off.png", [](float u, float v) { return Button(u, v, false); });
+    ok = ok && Theme(root, "bouton_on.png", [](float u, float v) { return Button(u, v, true); });
+    ok = ok && Theme(root, "teleporteur_depart.png", TeleportEntry);
+    ok = ok && Theme(root, "teleporteur_arrivee.png", TeleportExit);
+    ok = ok && Theme(root, "pente.png", Slope);
+    ok = ok && Theme(root, "objet_bosse.png", BumpTexture);
+    ok = ok && Theme(root, "objet_creux.png", HollowTexture);
+    return ok;
+}

@@ -1,0 +1,61 @@
+// Float images and the procedural helpers the texture generator draws with.
+// Everything is a pure function of its arguments (noise is hashed from the
+// lattice, never from a random generator), so every build draws the same
+// pixels.
+#ifndef KV_TOOLS_IMAGE_H
+#define KV_TOOLS_IMAGE_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Color {
+    float r, g, b, a;
+};
+
+inline Color Rgb(float r, float g, float b) { return Color{r, g, b, 1.0f}; }
+inline Color Rgba(float r, float g, float b, float a) { return Color{r, g, b, a}; }
+Color Mix(const Color& a, const Color& b, float t);
+Color Scale(const Color& c, float k);          // rgb only, alpha kept
+Color Add(const Color& a, const Color& b);     // rgb only, alpha of a
+
+float Clamp01(float x);
+float SmoothStep(float edge0, float edge1, float x);
+float Fract(float x);
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Color> pixels;
+    Color& At(int x, int y) { return pixels[(size_t)y * width + x]; }
+    const Color& At(int x, int y) const { return pixels[(size_t)y * width + x]; }
+};
+
+Image MakeImage(int width, int height);
+
+// Sets every pixel to the mean of the shader over ss x ss sub-samples.
+// u runs 0..1 left to right and v 0..1 top to bottom across the image, so a
+// shader that is periodic in u and v with period 1 gives a seamless tile.
+using Shader = std::function<Color(float u, float v)>;
+void Shade(Image& image, int ss, const Shader& shader);
+
+// Pixels as 8-bit bytes, 3 (RGB) or 4 (RGBA) per pixel, top row first.
+std::vector<unsigned char> ToBytes(const Image& image, int channels);
+
+// Writes the image as PNG, creating the missing directories of `path`.
+bool SaveImage(const std::string& path, const Image& image, int channels);
+
+// Gradient noise in about [-1, 1], periodic: the lattice repeats every
+// `period` units on both axes, so noise sampled at (u x period, v x period)
+// tiles with u and v.
+float PeriodicNoise(float x, float y, int period, int seed);
+// Sum of `octaves` noise layers, each at twice the frequency and half the
+// weight of the one before; mapped to about [0, 1].
+float PeriodicFbm(float x, float y, int period, int octaves, int seed);
+// Distance to the nearest of the hashed cell points, periodic like the noise.
+float PeriodicCells(float x, float y, int period, int seed);
+
+// A hashed value in [0, 1) for integer lattice coordinates.
+float Hash01(int x, int y, int seed);
+
+#endif
