@@ -119,8 +119,83 @@ int CellCoordOf(float p)
     return c < 1.0e6f ? (int)c : 1000000;
 }
 
-// The cell's effect on one marble, then its move. Returns 1 when the marble
+// Mud and ice only act as such on their whole tile; edge tiles play as stone.
+void FloorEffect(Ball& b, const LevelCell* cell, float* friction)
+{
+    if (cell->walls != 0)
+        return;
+    if (cell->type == CellMud || cell->type == CellBonusMud) {
+        *friction = 0.5f;
+        b.surface = 2.0f;
+        b.z = -0.2f;
+    } else if (cell->type == CellIce || cell->type == CellBonusIce) {
+        *friction = 0.98f;
+        b.surface = 0.5f;
+    }
+}
+
+void SlopeEffect(Ball& b, int type, int cx, int cy, float dt)
+{
+    float inX = (b.x - CellUnits * cx) / CellUnits;  // 0..1 across the cell
+    float inY = (b.y - CellUnits * cy) / CellUnits;
+    switch (type) {
+    case CellSlopePlusY: b.vy += dt; b.z = 0.25f * (1.0f - inY); break;
+    case CellSlopeMinusX: b.vx -= dt; b.z = 0.25f * inX; break;
+    case CellSlopeMinusY: b.vy -= dt; b.z = 0.25f * inY; break;
+    case CellSlopePlusX: b.vx += dt; b.z = 0.25f * (1.0f - inX); break;
+    default: break;
+    }
+}
+
+// The effect of the cell under a rolling marble. Returns 1 when the marble
 // rests on a pad of its colour.
+int CellEffect(PlayState& ps, Ball& b, LevelCell* cell, bool entered, float* friction, float accel[2],
+               float dt)
+{
+    int type = cell ? (int)cell->type : (int)CellVoid;
+    switch (type) {
+    case CellVoid:
+        if (VoidPull(&b))
+            StartFalling(b);
+        return 0;
+    case CellBallStart:
+    case CellHollow:
+        HollowPull(&b);
+        return 0;
+    case CellArrival:
+        return HollowPull(&b) && b.vx == 0.0f && b.vy == 0.0f && b.colour == cell->param;
+    case CellHole:
+        if (HolePull(&b))
+            StartFalling(b);
+        return 0;
+    case CellBump:
+        BumpPush(&b, accel);
+        return 0;
+    case CellButton:
+        if (entered)
+            PressButton(ps, cell);
+        return 0;
+    case CellTeleporter:
+        if (entered && b.flags == BallPresent)
+            EnterTeleporter(ps, b, cell);
+        return 0;
+    case CellMud:
+    case CellIce:
+        FloorEffect(b, cell, friction);
+        return 0;
+    case CellBonusMud:
+    case CellBonusStone:
+    case CellBonusIce:
+        FloorEffect(b, cell, friction);
+        CollectBonus(ps, cell);
+        return 0;
+    default:
+        SlopeEffect(b, type, b.cellX, b.cellY, dt);
+        return 0;
+    }
+}
+
+// One rolling marble: find its cell, apply the cell, then move it.
 int UpdateRollingBall(PlayState& ps, Ball& b, float dt)
 {
     int cx = CellCoordOf(b.x), cy = CellCoordOf(b.y);
@@ -136,72 +211,7 @@ int UpdateRollingBall(PlayState& ps, Ball& b, float dt)
         accel[0] = 2.0f * ps.tiltX;
         accel[1] = 2.0f * ps.tiltY;
     }
-    int arrived = 0;
-    int type = cell ? (int)cell->type : (int)CellVoid;
-    switch (type) {
-    case CellVoid:
-        if (VoidPull(&b))
-            StartFalling(b);
-        break;
-    case CellMud:
-    case CellBonusMud:
-        if (cell->walls == 0) {
-            friction = 0.5f;
-            b.surface = 2.0f;
-            b.z = -0.2f;
-        }
-        break;
-    case CellIce:
-    case CellBonusIce:
-        if (cell->walls == 0) {
-            friction = 0.98f;
-            b.surface = 0.5f;
-        }
-        break;
-    case CellBallStart:
-    case CellHollow:
-        HollowPull(&b);
-        break;
-    case CellArrival:
-        if (HollowPull(&b) && b.vx == 0.0f && b.vy == 0.0f && b.colour == cell->param)
-            arrived = 1;
-        break;
-    case CellHole:
-        if (HolePull(&b))
-            StartFalling(b);
-        break;
-    case CellBump:
-        BumpPush(&b, accel);
-        break;
-    case CellButton:
-        if (entered)
-            PressButton(ps, cell);
-        break;
-    case CellTeleporter:
-        if (entered && b.flags == BallPresent)
-            EnterTeleporter(ps, b, cell);
-        break;
-    case CellSlopePlusY:
-        b.vy += dt;
-        b.z = 0.25f * (1.0f - (b.y - CellUnits * cy) / CellUnits);
-        break;
-    case CellSlopeMinusX:
-        b.vx -= dt;
-        b.z = 0.25f * (b.x - CellUnits * cx) / CellUnits;
-        break;
-    case CellSlopeMinusY:
-        b.vy -= dt;
-        b.z = 0.25f * (b.y - CellUnits * cy) / CellUnits;
-        break;
-    case CellSlopePlusX:
-        b.vx += dt;
-        b.z = 0.25f * (1.0f - (b.x - CellUnits * cx) / CellUnits);
-        break;
-    default:
-        break;
-    }
-    if (type >= CellBonusMud && type <= CellBonusIce)
-        CollectBonus(ps, cell);
+    int arrived = CellEffect(ps, b, cell, entered, &friction, accel, dt);
     b.prevX = b.x;
     b.prevY = b.y;
     MoveBall(&b, accel[0], accel[1], friction);

@@ -214,6 +214,39 @@ TEST_F(RulesTest, RefusedTeleportPlaysErrorAndChangesNothing)
     }
 }
 
+TEST_F(RulesTest, CellUnderTheMarbleSetsFrictionSurfaceAndSlope)
+{
+    struct Case {
+        const char* what;
+        LevelCell cell;
+        float vx, vy;  // after one tick from (10, 0) at the cell centre
+        float surface, z;
+    };
+    const Case cases[] = {
+        {"stone", {CellStone, 0, 0, 0}, 9.3f, 0, 1, 0},
+        {"mud", {CellMud, 0, 0, 0}, 5, 0, 2, -0.2f},
+        {"mud edge tile plays as stone", {CellMud, 3, 0, 0}, 9.3f, 0, 1, 0},
+        {"ice", {CellIce, 0, 0, 0}, 9.8f, 0, 0.5f, 0},
+        {"ice under a bonus", {CellBonusIce, 0, 0, 0}, 9.8f, 0, 0.5f, 0},
+        {"no behaviour of its own", {19, 0, 0, 0}, 9.3f, 0, 1, 0},
+        {"slope toward +x", {CellSlopePlusX, 0, 0, 0}, 11 * 0.93f, 0, 1, 0.125f},
+        {"slope toward -x", {CellSlopeMinusX, 0, 0, 0}, 9 * 0.93f, 0, 1, 0.125f},
+        {"slope toward +y", {CellSlopePlusY, 0, 0, 0}, 9.3f, 0.93f, 1, 0.125f},
+        {"slope toward -y", {CellSlopeMinusY, 0, 0, 0}, 9.3f, -0.93f, 1, 0.125f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayState& ps = Start({{{"a.....", "..x...", "......"}, 120, {{'x', c.cell}}}});
+        PutBall(ps.balls[0], 2, 1);
+        ps.balls[0].vx = 10.0f;
+        GameUpdate();
+        EXPECT_NEAR(ps.balls[0].vx, c.vx, 1e-4f);
+        EXPECT_NEAR(ps.balls[0].vy, c.vy, 1e-4f);
+        EXPECT_EQ(ps.balls[0].surface, c.surface);
+        EXPECT_NEAR(ps.balls[0].z, c.z, 1e-6f);
+    }
+}
+
 TEST_F(RulesTest, MarbleLeavingAtTheTopLeftPlaysAsVoid)
 {
     PlayState& ps = Start({{{"a."}}});
