@@ -4,28 +4,32 @@
 #ifndef KV_AUDIO_SOUND_H
 #define KV_AUDIO_SOUND_H
 
+#include "game/seam.h"
+
 #include <mikmod.h>
 
-// Sound effects, in the order of soundEffectPaths.
+// Sound effects: the ids are the simulation's SfxId (game/seam.h), one list
+// for both sides; the audio code names them as below.
 enum SoundId {
-    SOUND_MENU_CHOICE,     // menu selection moves
-    SOUND_MENU_CLICK,      // menu entry or value chosen
-    SOUND_BALL_BALL,       // marble hits marble
-    SOUND_BALL_WALL,       // marble hits a wall side or corner
-    SOUND_BALL_FALL,       // marble starts to fall
-    SOUND_BUTTON,          // button pressed or released
-    SOUND_DOOR,            // doors finished opening or closing
-    SOUND_TELEPORT_START,  // marble captured by a teleporter
-    SOUND_TELEPORT_END,    // marble put down at the arrival
-    SOUND_LOST,            // game lost
-    SOUND_WON,             // game or level won
-    SOUND_ERROR,           // refused button or teleporter
-    SOUND_BONUS,           // bonus collected
-    SOUND_START,           // end of the level-start fly-in
-    SOUND_TIME_UP,         // time limit reached
-    SOUND_TIME_TICK,       // each of the last seconds of the countdown
-    SOUND_COUNT
+    SOUND_MENU_CHOICE = SfxMenuChoice,        // menu selection moves
+    SOUND_MENU_CLICK = SfxMenuClick,          // menu entry or value chosen
+    SOUND_BALL_BALL = SfxBallBall,            // marble hits marble
+    SOUND_BALL_WALL = SfxBallWall,            // marble hits a wall side or corner
+    SOUND_BALL_FALL = SfxBallFall,            // marble starts to fall
+    SOUND_BUTTON = SfxButton,                 // button pressed or released
+    SOUND_DOOR = SfxDoor,                     // doors finished opening or closing
+    SOUND_TELEPORT_START = SfxTeleportStart,  // marble captured by a teleporter
+    SOUND_TELEPORT_END = SfxTeleportEnd,      // marble put down at the arrival
+    SOUND_LOST = SfxLost,                     // game lost
+    SOUND_WON = SfxWon,                       // game or level won
+    SOUND_ERROR = SfxError,                   // refused button or teleporter
+    SOUND_BONUS = SfxCling,                   // bonus collected
+    SOUND_START = SfxStart,                   // end of the level-start fly-in
+    SOUND_TIME_UP = SfxTimeUp,                // time limit reached
+    SOUND_TIME_TICK = SfxTime,                // each of the last seconds of the countdown
+    SOUND_COUNT = SfxCount
 };
+static_assert(SOUND_COUNT == 16, "one sound effect path per id");
 
 // Music modules, in the order of musicPaths.
 enum MusicId {
