@@ -11,6 +11,8 @@
 #include "app/pending.h"
 #include "app/state.h"
 
+static const char* const kCaption = "Kravelon * DEMO *";
+
 // Depth buffer sizes tried in turn: 32 bits is asked for first, but many
 // drivers (Mesa among them) offer no 32-bit depth visual, and a game that
 // cannot open its display at all is worse than one with a 24-bit depth buffer.
@@ -95,6 +97,9 @@ int SetVideoMode(int width, int height, int firstTime)
     }
     SDL_EnableUNICODE(1);
     SDL_ShowCursor(SDL_DISABLE);
+    // The window title lives in the video subsystem, which every change of
+    // mode restarts: set before the display opens it would be lost.
+    SDL_WM_SetCaption(kCaption, kCaption);
 
     InitGLState(width, height, 45.0);
     Set2DScreenSize(width, height);

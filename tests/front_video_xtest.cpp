@@ -88,6 +88,9 @@ TEST_F(VideoTest, ChangingTheModeRebuildsTheContext)
     EXPECT_EQ(gameState.screenHeight, 600);
     ExpectDefaultGLState(800, 600);
     EXPECT_EQ(ReportGLError(), 1);
+    char* title = nullptr;
+    SDL_WM_GetCaption(&title, nullptr);
+    EXPECT_STREQ(title, "Kravelon * DEMO *");
 }
 
 TEST_F(VideoTest, ReportGLErrorPrintsThePendingErrorOnce)
