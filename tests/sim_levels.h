@@ -142,15 +142,28 @@ struct SeamLog {
         static int count = 0;
         return count;
     }
+    // Screens and geometry builds in the order they were asked for.
+    static std::vector<std::string>& Calls()
+    {
+        static std::vector<std::string> calls;
+        return calls;
+    }
     static void Install()
     {
         Sounds().clear();
         Messages().clear();
+        Calls().clear();
         StartScreens() = 0;
         gameSeam = GameSeam{};
         gameSeam.playSound = [](int sfx) { Sounds().push_back(sfx); };
         gameSeam.messageScreen = [](int code) { Messages().push_back(code); };
-        gameSeam.levelStartScreen = [] { ++StartScreens(); };
+        gameSeam.levelStartScreen = [] {
+            ++StartScreens();
+            Calls().push_back("start");
+        };
+        gameSeam.levelWonScreen = [](int gained) { Calls().push_back("won " + std::to_string(gained)); };
+        gameSeam.flyOutScreen = [] { Calls().push_back("fly-out"); };
+        gameSeam.buildLevelGeometry = [](const PlayState*) { Calls().push_back("build"); };
     }
     static int Count(int sfx)
     {

@@ -272,13 +272,16 @@ TEST_F(RulesTest, LevelIsWonAtRestOnThePadWithTheBoardLevel)
     EXPECT_EQ(ps.levelIndex, 0);
     EXPECT_EQ(GameUpdate(), GameContinue);
     EXPECT_EQ(ps.tickEvents, EventLevelWon);
+    EXPECT_EQ(SeamLog::Calls(), (std::vector<std::string>{"won 0", "fly-out", "build", "start"}));
     EXPECT_EQ(ps.levelIndex, 1);
     EXPECT_EQ(ps.candidate.score, 100u + 10 * 60);
     EXPECT_EQ(ps.candidate.seconds, 40u);
     EXPECT_EQ(ps.levelSeconds, 0u);
     EXPECT_EQ(ps.balls[0].colour, 1);
     PutBall(ps.balls[0], 2, 0);
+    SeamLog::Calls().clear();
     EXPECT_EQ(GameUpdate(), GameWon);
+    EXPECT_TRUE(SeamLog::Calls().empty());  // the last level opens no level screens
 }
 
 TEST_F(RulesTest, ScoringGivesEachThresholdOnce)
