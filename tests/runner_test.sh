@@ -24,6 +24,11 @@ expect "out of ticks" 2 "$fixtures/runner.lvl" 0 - <<< "10 R"
 # The same script from standard input, with comments and fine tilt words.
 expect "won at tick 145 score 1280" 0 "$fixtures/runner.lvl" 0 - <<< $'# comment\n40 R  # hold\n\n600 -'
 
+# Only HARD enforces the 120 s limit, 60 ticks a second, across midnight too.
+expect "time up at tick 7200" 1 -d 2 "$fixtures/runner.lvl" 0 - <<< "8000 -"
+expect "time up at tick 7200" 1 -d 2 -s 86390 "$fixtures/runner.lvl" 0 - <<< "8000 -"
+expect "out of ticks" 2 -d 1 "$fixtures/runner.lvl" 0 - <<< "8000 -"
+
 # The trace has a line per tick and per marble.
 lines=$("$runner" -t "$fixtures/runner.lvl" 0 - <<< "5 RF" | grep -c '^  marble 0 ')
 [ "$lines" = 5 ] || { echo "FAIL: trace gave $lines marble lines for 5 ticks"; failed=1; }
