@@ -1,5 +1,7 @@
 #include "game/sim_step.h"
 
+#include <string.h>
+
 #include "app/state.h"
 #include "game/level_clock.h"
 #include "game/rules.h"
@@ -80,4 +82,40 @@ void SimUseTickClock(uint32_t startSecond)
     tickClockStart = startSecond % SecondsPerDay;
     tickClockTicks = 0;
     gameSeam.timeOfDay = TickTimeOfDay;
+}
+
+void SimSave(SimSnapshot* snapshot)
+{
+    const PlayState& ps = gameState.play;
+    snapshot->play = ps;
+    if (ps.level) {
+        size_t count = (size_t)ps.level->width * ps.level->height;
+        if (count <= LevelMaxColumns * LevelMaxRows)
+            memcpy(snapshot->cells, ps.level->cells, count * sizeof(LevelCell));
+    }
+    snapshot->lastTickSecond = gameState.lastTickSecond;
+    snapshot->clockPaused = gameState.clockPaused;
+    snapshot->skipWordPos = gameState.skipWordPos;
+    snapshot->skipWordActive = gameState.skipWordActive;
+    memcpy(snapshot->heldKeys, gameState.heldKeys, sizeof snapshot->heldKeys);
+    snapshot->clockTicks = tickClockTicks;
+}
+
+void SimRestore(const SimSnapshot& snapshot)
+{
+    PlayState& ps = gameState.play;
+    // The run-time records point into the level's cells, which stay where
+    // they are: copying both back restores a consistent state.
+    ps = snapshot.play;
+    if (ps.level) {
+        size_t count = (size_t)ps.level->width * ps.level->height;
+        if (count <= LevelMaxColumns * LevelMaxRows)
+            memcpy(ps.level->cells, snapshot.cells, count * sizeof(LevelCell));
+    }
+    gameState.lastTickSecond = snapshot.lastTickSecond;
+    gameState.clockPaused = snapshot.clockPaused;
+    gameState.skipWordPos = snapshot.skipWordPos;
+    gameState.skipWordActive = snapshot.skipWordActive;
+    memcpy(gameState.heldKeys, snapshot.heldKeys, sizeof gameState.heldKeys);
+    tickClockTicks = snapshot.clockTicks;
 }

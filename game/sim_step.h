@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "app/state.h"
+
 // Tilt keys held during a tick.
 enum SimKeys {
     SimKeyLeft = 1,   // tilt -x
@@ -37,6 +39,21 @@ void SimSetTiltKeys(int keys);
 int SimRulesTick();
 // One whole headless tick: the clock, the keys, the rules.
 int SimStep(int keys);
+
+// Everything a tick can change, so that a search can try an input and go back.
+// Valid while levelList is not reloaded.
+struct SimSnapshot {
+    PlayState play;
+    LevelCell cells[LevelMaxColumns * LevelMaxRows];  // of play.level
+    int lastTickSecond;
+    int clockPaused;
+    int skipWordPos, skipWordActive;
+    int heldKeys[HeldKeyCount];
+    uint64_t clockTicks;  // the tick clock's count
+};
+
+void SimSave(SimSnapshot* snapshot);
+void SimRestore(const SimSnapshot& snapshot);
 
 // A time of day driven by the ticks of SimStep: 60 ticks make a second.
 // The seam's clock is set to it and its count restarts at startSecond.

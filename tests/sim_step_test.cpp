@@ -72,6 +72,52 @@ TEST_F(StepTest, MarbleRolledIntoAHoleLosesALife)
     EXPECT_EQ(gameState.play.balls[0].x, 96.0f);
 }
 
+TEST_F(StepTest, SnapshotReplaysTheSameRun)
+{
+    ASSERT_EQ(SimStartLevel(0, 1), 1);
+    for (int i = 0; i < 10; ++i)
+        SimStep(SimKeyRight);
+    SimSnapshot snapshot;
+    SimSave(&snapshot);
+    Played first = Play(SimKeyRight, 30, 640);
+    ASSERT_EQ(first.outcome, SimLevelWon);
+    EXPECT_EQ(gameState.play.levelIndex, 1);
+    // A different try from the same point: it ends elsewhere.
+    SimRestore(snapshot);
+    EXPECT_EQ(gameState.play.levelIndex, 0);
+    EXPECT_EQ(gameState.play.candidate.score, 0u);
+    Played wrong = Play(SimKeyLeft, 30, 200);
+    EXPECT_EQ(wrong.outcome, SimPlaying);
+    // And the first try again, to the same tick and score.
+    SimRestore(snapshot);
+    Played again = Play(SimKeyRight, 30, 640);
+    EXPECT_EQ(again.outcome, first.outcome);
+    EXPECT_EQ(again.tick, first.tick);
+    EXPECT_EQ(gameState.play.candidate.score, 1280u);
+}
+
+TEST_F(StepTest, SnapshotRestoresCellsTheRulesChanged)
+{
+    // A button pressed after the snapshot is released again by the restore.
+    LevelListClear();
+    Level* level = LevelCreate(3, 1);
+    ASSERT_NE(level, nullptr);
+    level->cells[0] = LevelCell{CellBallStart, 0, 0, 0};
+    level->cells[1] = LevelCell{CellButton, 0, 0, 0};
+    level->cells[2] = LevelCell{CellDoor, 15, 0, 0};
+    ASSERT_EQ(SimStartLevel(0, 1), 1);
+    SimSnapshot snapshot;
+    SimSave(&snapshot);
+    gameState.play.balls[0].x = 96.0f;
+    SimStep(0);
+    ASSERT_EQ(level->cells[1].state, 1);
+    ASSERT_GT(gameState.play.buttons[0].speed, 0.0f);
+    SimRestore(snapshot);
+    EXPECT_EQ(level->cells[1].state, 0);
+    EXPECT_EQ(gameState.play.buttons[0].speed, 0.0f);
+    EXPECT_EQ(gameState.play.buttons[0].cell, &level->cells[1]);
+}
+
 TEST_F(StepTest, IndexOutsideTheListStartsNothing)
 {
     EXPECT_EQ(SimStartLevel(2, 1), 0);
