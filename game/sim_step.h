@@ -1,6 +1,8 @@
 // The simulation step shared by the play loop, the level runner and the level
 // solver: the level clock, the tilt keys, TiltInput and GameUpdate, with what
-// the tick did told as one outcome.
+// the tick did told as one outcome. The play frame calls SimAdvanceClock
+// first and SimRulesTick once its held keys are read and the camera has moved;
+// the headless tools call SimStep, which does the same around SimSetTiltKeys.
 #ifndef KV_GAME_SIM_STEP_H
 #define KV_GAME_SIM_STEP_H
 
