@@ -277,9 +277,9 @@ const Effect kEffects[] = {
     {"balletombe.wav", BallFall, -4.0},       {"bouton.wav", Button, -4.0},
     {"porte.wav", Door, -4.0},                {"teleportstart.wav", TeleportStart, -4.0},
     {"teleportend.wav", TeleportEnd, -4.0},   {"perdu.wav", Lost, -4.0},
-    {"gagne.wav", Won, -4.0},                 {"error.wav", Refusal, -6.5},
+    {"gagne.wav", Won, -4.0},                 {"error.wav", Refusal, -6.0},
     {"cling.wav", Bonus, -4.0},               {"start.wav", Start, -4.0},
-    {"timeup.wav", TimeUp, -6.5},             {"time.wav", TimeTick, -4.0},
+    {"timeup.wav", TimeUp, -6.0},             {"time.wav", TimeTick, -4.0},
 };
 
 }  // namespace
