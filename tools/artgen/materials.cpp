@@ -39,21 +39,22 @@ Color Mud(float u, float v)
     return Mix(c, Rgb(0.52f, 0.45f, 0.36f), pebble * 0.7f);
 }
 
-// Pale blue, glassy, with diagonal light streaks and faint cracks; it is
-// drawn at 40 % over the mirrored marbles, so it stays light and low in
-// contrast.
+// Pale blue, glassy, with long straight light streaks (skate scratches) and
+// faint cracks; it is drawn at 40 % over the mirrored marbles, so it stays
+// light and low in contrast.
 Color Ice(float u, float v)
 {
     float broad = PeriodicFbm(u * 3, v * 3, 3, 4, 31);
-    Color c = Mix(Rgb(0.62f, 0.78f, 0.90f), Rgb(0.80f, 0.91f, 0.98f), broad);
-    float warp = PeriodicFbm(u * 2, v * 2, 2, 3, 32) * 3.0f;
-    float streak = std::pow(0.5f + 0.5f * std::sin(kTwoPi * (2 * u + 3 * v) + warp), 14.0f);
-    float fine = std::pow(0.5f + 0.5f * std::sin(kTwoPi * (5 * u + 7 * v) + 2 * warp), 30.0f);
-    c = Mix(c, Rgb(0.97f, 0.99f, 1.0f), 0.55f * streak + 0.30f * fine);
+    Color c = Mix(Rgb(0.64f, 0.80f, 0.92f), Rgb(0.82f, 0.92f, 0.99f), broad);
+    float wobble = PeriodicFbm(u * 2, v * 2, 2, 2, 32) * 0.8f;
+    float streak = std::pow(0.5f + 0.5f * std::sin(kTwoPi * (2 * u + 3 * v) + wobble), 24.0f);
+    float scratch = std::pow(0.5f + 0.5f * std::sin(kTwoPi * (7 * u - 2 * v) + 3 * wobble), 60.0f);
+    float patchy = SmoothStep(0.35f, 0.65f, PeriodicFbm(u * 4 + 0.5f, v * 4, 4, 3, 35));
+    c = Mix(c, Rgb(0.97f, 0.99f, 1.0f), 0.55f * streak + 0.45f * scratch * patchy);
     float a = PeriodicCells(u * 5, v * 5, 5, 33);
     float b = PeriodicCells(u * 5 + 0.5f, v * 5 + 0.5f, 5, 34);
-    float crack = SmoothStep(0.05f, 0.0f, std::fabs(a - b));
-    return Mix(c, Rgb(0.92f, 0.97f, 1.0f), crack * 0.45f);
+    float crack = SmoothStep(0.04f, 0.0f, std::fabs(a - b));
+    return Mix(c, Rgb(0.93f, 0.97f, 1.0f), crack * 0.5f);
 }
 
 // Brushed metal with a little grain, tinted by the caller.

@@ -36,16 +36,17 @@ static Color MenuSky(float u, float v)
     return Mix(c, Rgb(0.95f, 0.95f, 1.0f), star);
 }
 
-// Menu highlight bar, stretched over an entry: a soft golden glow that fades
-// out towards both ends, with two thin brighter rules.
+// Menu highlight bar, stretched over an entry: a deep amber glow that fades
+// out towards both ends, dark enough for the white menu text to stand out,
+// between two thin golden rules.
 static Color SelectionBar(float u, float v)
 {
     float across = SmoothStep(0.0f, 0.18f, u) * SmoothStep(1.0f, 0.82f, u);
-    float body = std::exp(-std::pow((v - 0.5f) / 0.28f, 2.0f));
-    float rules = SmoothStep(0.03f, 0.0f, std::fabs(v - 0.12f)) + SmoothStep(0.03f, 0.0f, std::fabs(v - 0.88f));
-    float alpha = Clamp01(across * (0.55f * body + 0.6f * rules));
-    Color c = Mix(Rgb(0.95f, 0.55f, 0.10f), Rgb(1.0f, 0.92f, 0.60f), Clamp01(body + rules));
-    c.a = alpha;
+    float body = std::exp(-std::pow((v - 0.5f) / 0.30f, 2.0f));
+    float rules = SmoothStep(0.035f, 0.0f, std::fabs(v - 0.10f)) + SmoothStep(0.035f, 0.0f, std::fabs(v - 0.90f));
+    Color c = Mix(Rgb(0.55f, 0.22f, 0.02f), Rgb(0.90f, 0.50f, 0.10f), body);
+    c = Mix(c, Rgb(1.0f, 0.85f, 0.45f), Clamp01(rules));
+    c.a = Clamp01(across * (0.60f * body + 0.85f * rules));
     return c;
 }
 
@@ -98,7 +99,7 @@ static Color Pointer(float u, float v)
 bool DrawScreenArt(const std::string& root)
 {
     return DrawImage(root, "data/gfx/2d/kravelon.png", 256, 256, 3, LogoSurface) &&
-           DrawImage(root, "data/gfx/2d/fondmenu.png", 256, 256, 3, MenuSky) &&
+           DrawImage(root, "data/gfx/2d/fondmenu.png", 512, 512, 3, MenuSky) &&
            DrawImage(root, "data/gfx/2d/selection.png", 256, 64, 4, SelectionBar) &&
            DrawImage(root, "data/gfx/2d/pointeur.png", 32, 32, 4, Pointer);
 }
