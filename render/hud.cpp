@@ -1,0 +1,133 @@
+#include "render/hud.h"
+
+#include <stdio.h>
+
+#include "app/config.h"
+
+TextFont hudFont;
+HudTexts hudTexts = {{-1, -1, -1, -1}, -1, 0, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {}};
+int HudBlinkCounter = 0;
+
+enum { HudBoxHeight = 24, HudLabelY = 8, HudValueY = 32, HardDifficulty = 2 };
+
+int OpenHudFont()
+{
+    CloseHudFont();
+    if (!OpenFont(&hudFont, fontGameSmall.path, fontGameSmall.size))
+        return 0;
+    ApplyFontSettings(&hudFont, &fontGameSmall);
+    BuildHudTexts();
+    return 1;
+}
+
+// The pages go, the TrueType font stays open.
+static void FreeHudPages()
+{
+    TTF_Font* open = hudFont.font;
+    hudFont.font = NULL;
+    CloseFont(&hudFont);
+    hudFont.font = open;
+}
+
+void BuildHudTexts()
+{
+    FreeHudPages();
+    const WString* labels[HudLabelCount] = {&textTable.Level, &textTable.Lives, &textTable.Score,
+                                            &textTable.Time};
+    for (int i = 0; i < HudLabelCount; ++i)
+        hudTexts.labels[i] = labels[i]->text ? RenderText(&hudFont, labels[i]->text) : -1;
+    const Uint16 colon[2] = {':', 0};
+    hudTexts.colon = RenderText(&hudFont, colon);
+    hudTexts.colonWidth = TextWidth(&hudFont, hudTexts.colon);
+    for (int d = 0; d < 10; ++d) {
+        const Uint16 digit[2] = {(Uint16)('0' + d), 0};
+        hudTexts.digits[d] = RenderText(&hudFont, digit);
+        hudTexts.digitWidths[d] = TextWidth(&hudFont, hudTexts.digits[d]);
+    }
+    UploadPages(&hudFont);
+}
+
+void CloseHudFont()
+{
+    CloseFont(&hudFont);
+}
+
+// The text id and width of one HUD character; false for any other character.
+static bool DigitText(char c, int* id, int* width)
+{
+    if (c == ':') {
+        *id = hudTexts.colon;
+        *width = hudTexts.colonWidth;
+        return true;
+    }
+    if (c >= '0' && c <= '9') {
+        *id = hudTexts.digits[c - '0'];
+        *width = hudTexts.digitWidths[c - '0'];
+        return true;
+    }
+    return false;
+}
+
+void DrawDigitString(const char* text, int x, int y, int width, int height)
+{
+    int total = 0, id, w;
+    for (const char* c = text; *c; ++c)
+        if (DigitText(*c, &id, &w))
+            total += w;
+    int at = x + (width - total) / 2;
+    for (const char* c = text; *c; ++c) {
+        if (!DigitText(*c, &id, &w))
+            continue;
+        DrawText(&hudFont, id, at, y, w, height, 0, 1);
+        at += w;
+    }
+}
+
+int HudRemainingSeconds(const PlayState& play)
+{
+    const uint32_t limit = play.level ? play.level->timeLimit : 0;
+    if (play.levelSeconds >= limit)
+        return 0;
+    const uint32_t left = limit - play.levelSeconds;
+    return left > 0x7fffffffu ? 0x7fffffff : (int)left;
+}
+
+void FormatHudTime(int seconds, char* out, int outSize)
+{
+    snprintf(out, (size_t)outSize, "%02d:%02d", seconds / 60, seconds % 60);
+}
+
+bool HudTimeVisible(const PlayState& play, int blinkCounter)
+{
+    const int left = HudRemainingSeconds(play);
+    if (play.gameDifficulty == HardDifficulty && left / 60 == 0 && left % 60 <= 10)
+        return blinkCounter > 12;
+    return true;
+}
+
+void DrawHud(const PlayState& play, int screenWidth)
+{
+    const int column = screenWidth / 4;
+    SetTextTopColour(&hudFont, fontGameSmall.colorTop[0], fontGameSmall.colorTop[1],
+                     fontGameSmall.colorTop[2]);
+    SetTextBottomColour(&hudFont, fontGameSmall.colorBottom[0], fontGameSmall.colorBottom[1],
+                        fontGameSmall.colorBottom[2]);
+    for (int i = 0; i < HudLabelCount; ++i)
+        DrawText(&hudFont, hudTexts.labels[i], column * i, HudLabelY, column, HudBoxHeight, 1, 1);
+
+    SetTextTopColour(&hudFont, fontGameSmallNumber.colorTop[0], fontGameSmallNumber.colorTop[1],
+                     fontGameSmallNumber.colorTop[2]);
+    SetTextBottomColour(&hudFont, fontGameSmallNumber.colorBottom[0],
+                        fontGameSmallNumber.colorBottom[1], fontGameSmallNumber.colorBottom[2]);
+    char text[32];
+    snprintf(text, sizeof text, "%d", play.levelIndex + 1);
+    DrawDigitString(text, 0, HudValueY, column, HudBoxHeight);
+    snprintf(text, sizeof text, "%d", play.lives);
+    DrawDigitString(text, column, HudValueY, column, HudBoxHeight);
+    snprintf(text, sizeof text, "%u", play.candidate.score);
+    DrawDigitString(text, column * 2, HudValueY, column, HudBoxHeight);
+    if (HudTimeVisible(play, HudBlinkCounter)) {
+        FormatHudTime(HudRemainingSeconds(play), text, sizeof text);
+        DrawDigitString(text, column * 3, HudValueY, column, HudBoxHeight);
+    }
+}

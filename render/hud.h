@@ -1,0 +1,48 @@
+// The head-up display of play: level, lives, score and remaining time along
+// the top of the screen, assembled from pre-rendered labels and digits so
+// that the font engine renders nothing per frame.
+#ifndef KV_RENDER_HUD_H
+#define KV_RENDER_HUD_H
+
+#include "game/play_state.h"
+#include "ui/text.h"
+
+enum { HudLabelLevel, HudLabelLives, HudLabelScore, HudLabelTime, HudLabelCount };
+
+struct HudTexts {
+    int labels[HudLabelCount];  // text ids, -1 when not rendered
+    int colon;
+    int colonWidth;
+    int digits[10];
+    int digitWidths[10];
+};
+
+extern TextFont hudFont;
+extern HudTexts hudTexts;
+// Counts frames 0 to 24 for the blinking of the last ten seconds in HARD.
+extern int HudBlinkCounter;
+
+// Opens the FontGameSmall font with its colours and renders the texts.
+// 0 when the font cannot be opened (the HUD then draws nothing).
+int OpenHudFont();
+// Renders the four labels, the colon and the ten digits afresh and uploads them.
+void BuildHudTexts();
+// Safe twice and before OpenHudFont.
+void CloseHudFont();
+
+// Draws the colons and digits of `text` centred in a box of `width`; other
+// characters take no room and are not drawn. Inside Begin2D / End2D.
+void DrawDigitString(const char* text, int x, int y, int width, int height);
+
+// Seconds left of the level; never below 0, since EASY and NORMAL let the
+// clock run past the limit.
+int HudRemainingSeconds(const PlayState& play);
+// The time text "MM:SS" into out (at least 16 bytes).
+void FormatHudTime(int seconds, char* out, int outSize);
+// Whether the time shows this frame: in HARD, the last ten seconds blink.
+bool HudTimeVisible(const PlayState& play, int blinkCounter);
+
+// Labels and values for `screenWidth` pixels, inside Begin2D / End2D.
+void DrawHud(const PlayState& play, int screenWidth);
+
+#endif
