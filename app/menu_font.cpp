@@ -1,28 +1,35 @@
 #include "app/menu_font.h"
 
-// The text renderer has not landed yet: until it does there is no font to
-// open, so every step succeeds and draws nothing.
+#include "app/config.h"
 
+TextFont menuFont;
 int pauseTextId = -1;
 
 int OpenMenuFont()
 {
+    if (!OpenFont(&menuFont, fontMenuBig.path, fontMenuBig.size))
+        return 0;
+    ApplyFontSettings(&menuFont, &fontMenuBig);
     return 1;
 }
 
 void CloseMenuFont()
 {
+    CloseFont(&menuFont);
+    pauseTextId = -1;
 }
 
 void ReleaseMenuFontPages()
 {
+    ReleasePages(&menuFont);
 }
 
 void UploadMenuFontPages()
 {
+    UploadPages(&menuFont);
 }
 
 void RenderPauseText()
 {
-    pauseTextId = -1;
+    pauseTextId = RenderText(&menuFont, textTable.MessagePause.text);
 }

@@ -4,6 +4,11 @@
 #ifndef KV_APP_MENU_FONT_H
 #define KV_APP_MENU_FONT_H
 
+#include "ui/text.h"
+
+// The menu labels and the pause message are rendered into it.
+extern TextFont menuFont;
+
 // Opens the font of the FontMenuBig settings with its colours. 1 on success.
 int OpenMenuFont();
 // Safe to call when the font never opened, and twice.

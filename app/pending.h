@@ -6,9 +6,6 @@
 #ifndef KV_APP_PENDING_H
 #define KV_APP_PENDING_H
 
-// Settings and language texts.
-int LoadConfigAndTexts();
-
 // Text engine.
 int InitTextSystem();
 void QuitTextSystem();
@@ -30,12 +27,22 @@ void BuildLogo();
 void PlayLogoSequence();
 void FreeLogo();
 
-// Menus.
-extern int MenuMouseEnabled;
-int BuildMenus();
-void FreeMenus();
-void LayoutMenus();
-void MenuFrame();
+// Menus and play (landed: app/menu.h, game/play_loop.h).
+#include "app/menu.h"
+#include "game/play_loop.h"
+
+// In-game overlay screens.
+void LevelStartScreen();
+void LevelWonScreen(int livesGained);
+void FlyOutScreen();
+void MessageScreen(int code);
+void MarbleFountainScreen();
+
+// Front-end screens.
+void RunHighScoreScreen(int afterGame);
+int RunLoadScreen();
+int RunSaveScreen();
+void RunCreditsScreen();
 
 // Audio.
 bool InitAudio();
@@ -44,8 +51,5 @@ void SetSoundEnabled(int on);
 void SetMusicEnabled(int on);
 void PlayMusic(int index);
 void UpdateMusic(float factor);
-
-// Play.
-void PlayFrame();
 
 #endif
