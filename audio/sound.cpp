@@ -1,9 +1,10 @@
 // Music with fades and looping, and the sound effects.
 //
 // The music volume runs on a 0..31 scale that goes straight to the player
-// (whose own scale is 0..128), so full game volume leaves the modules plenty
-// of headroom under the effects. Each call into the player holds the glue's
-// lock: the mixing thread reads the same player state.
+// (whose own scale is 0..128): at full game volume the music peaks about as
+// high as a single effect, so effects stay audible over it and the mix has
+// room for both. Each call into the player holds the glue's lock: the mixing
+// thread reads the same player state.
 #include "audio/sound.h"
 
 #include "platform/platform.h"
