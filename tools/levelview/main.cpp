@@ -194,6 +194,11 @@ bool OpenWindow(int width, int height)
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     Set2DScreenSize(width, height);
+    // As the game does at start-up: without edge clamping the clamped floor
+    // tiles show dark seams.
+    const char* extensions = (const char*)glGetString(GL_EXTENSIONS);
+    edgeClampSupported = extensions && (strstr(extensions, "GL_EXT_texture_edge_clamp ")
+                                        || strstr(extensions, "GL_SGIS_texture_edge_clamp "));
     return true;
 }
 
