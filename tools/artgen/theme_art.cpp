@@ -226,7 +226,8 @@ static Color HollowTexture(float u, float v)
     Color c = StoneFloor(u, v);
     float bowl = SmoothStep(0.48f, 0.40f, r);
     float light = 1.0f + 0.5f * (dx + dy);
-    Color inner = Scale(Mix(Rgb(0.34f, 0.36f, 0.40f), Rgb(0.50f, 0.52f, 0.55f), r * 2), light);
+    // The floor's own stone, shaded deeper towards the middle: a dent, not a pad.
+    Color inner = Scale(StoneFloor(0.3f + u * 0.4f, 0.3f + v * 0.4f), (0.70f + 0.6f * r) * light);
     c = Mix(c, inner, bowl);
     float contour = SmoothStep(0.012f, 0.0f, std::fabs(Fract(r * 8) - 0.5f) - 0.47f);
     return Mix(c, Scale(inner, 0.7f), contour * bowl * 0.6f);
