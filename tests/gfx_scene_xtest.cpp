@@ -78,7 +78,7 @@ void FillTheme()
         theme.mudTiles[i] = SolidTexture({100, 70, 40});
         theme.iceTiles[i] = SolidTexture(IceColour);
     }
-    // Shadows fully transparent, so that they never tint what is checked.
+    // Opaque black shadows: a shadow shows at exactly the alpha it is drawn with.
     theme.marbleShadow = SolidTexture({0, 0, 0});
     theme.bonusShadow = theme.marbleShadow;
 }
@@ -329,6 +329,33 @@ TEST_F(SceneTest, EachMarbleShowsItsColourWhereItIs)
     int x, y;
     Project(cells[2][0] * 64, cells[2][1] * 64, 0, &x, &y);
     EXPECT_EQ(7, Hue(frame.At(x, y)));
+}
+
+TEST_F(SceneTest, TeleportingMarbleAndItsShadowFade)
+{
+    PlayState& play = gameState.play;
+    PlaceBall(play, 0, 0, 3.5f, 2.5f);
+    const float corner = 21;  // world units: inside the shadow, outside the marble
+    Frame frame = Draw(0, -90, 1.3f);
+    int mx, my, sx, sy, fx, fy;
+    Project(3.5f * 64, 2.5f * 64, play.balls[0].sceneY, &mx, &my);
+    Project(3.5f * 64 + corner, 2.5f * 64 + corner, 0, &sx, &sy);
+    Project(5.5f * 64, 6.5f * 64, 0, &fx, &fy);
+    const Rgb floor = frame.At(fx, fy);
+    const Rgb opaque = frame.At(mx, my);
+    EXPECT_LT(frame.At(sx, sy).g, 10) << "a full shadow is black";
+    EXPECT_LT(opaque.g, 20) << "an opaque red marble hides the floor";
+
+    play.balls[0].flags |= BallTeleportIn;
+    play.balls[0].scale = 40;
+    frame = Draw(0, -90, 1.3f);
+    // 40 % black over the floor leaves 60 % of it.
+    const Rgb shadow = frame.At(sx, sy);
+    EXPECT_NEAR(0.6 * floor.g, shadow.g, 0.1 * floor.g + 3);
+    // 40 % marble over 60 % of the (shadowed) floor.
+    const Rgb faded = frame.At(mx, my);
+    EXPECT_GT(faded.g, 0.25 * floor.g);
+    EXPECT_GT(faded.r, faded.g + 20) << "still red";
 }
 
 TEST_F(SceneTest, MarblesBesideIceAreMirroredOnlyWithReflectionsOn)
