@@ -72,7 +72,7 @@ Color MarbleColour(int index)
         Rgb(0.88f, 0.12f, 0.10f),  // red
         Rgb(0.16f, 0.34f, 0.95f),  // blue
         Rgb(1.00f, 0.86f, 0.12f),  // yellow
-        Rgb(0.16f, 0.72f, 0.26f),  // green
+        Rgb(0.10f, 0.75f, 0.45f),  // green, leaning to teal so it stays apart from red for red-green blindness
         Rgb(0.95f, 0.95f, 0.92f),  // white
         Rgb(0.36f, 0.12f, 0.50f),  // purple, nearly black
     };
