@@ -163,13 +163,13 @@ int DrawBoard()
         !Model("boule80.3d", 2, 2, 2, 1, 1, 1, ball) || !Model("bonus.3d", 2, 2, 2, 2, 2, 2, bonus))
         return 1;
 
-    struct Special {
+    struct Feature {
         int c, r;
         const char* kind;
-    } specials[] = {{0, 4, "pad1"}, {1, 4, "start"}, {0, 5, "bump"}, {1, 5, "hole"}, {2, 4, "off"},
+    } features[] = {{0, 4, "pad1"}, {1, 4, "start"}, {0, 5, "bump"}, {1, 5, "hole"}, {2, 4, "off"},
                     {2, 5, "on"},   {3, 0, "wall"},  {4, 0, "wall"}, {5, 1, "slope"}, {4, 1, "tpin"},
                     {5, 0, "tpout"}, {3, 4, "hollow"}, {2, 3, "pad3"}, {3, 1, "door"}};
-    for (const Special& s : specials)
+    for (const Feature& s : features)
         map[s.r][s.c] = {NONE, 0};
 
     glEnable(GL_TEXTURE_2D);
@@ -184,7 +184,7 @@ int DrawBoard()
         }
     }
     glShadeModel(GL_SMOOTH);
-    for (const Special& s : specials) {
+    for (const Feature& s : features) {
         std::string kind = s.kind;
         if (kind == "pad1" || kind == "pad3" || kind == "start" || kind == "hollow") {
             glBindTexture(GL_TEXTURE_2D, kind == "pad1" ? pad1 : kind == "pad3" ? pad3 : kind == "start" ? start : hollowTex);
