@@ -375,9 +375,13 @@ void DrawLevelScene(PlayState& play, bool hud)
 
 void DrawMarbleAt(float x, float y, float z, int colour)
 {
+    GLint frontFace;
+    glGetIntegerv(GL_FRONT_FACE, &frontFace);
+    glFrontFace(GL_CW);
     glPushMatrix();
         glTranslatef(x, y, z);
         glBindTexture(GL_TEXTURE_2D, theme.marble[MarbleColour(colour)]);
         glCallList(boardLists.marble);
     glPopMatrix();
+    glFrontFace((GLenum)frontFace);
 }

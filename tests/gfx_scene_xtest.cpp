@@ -331,6 +331,28 @@ TEST_F(SceneTest, EachMarbleShowsItsColourWhereItIs)
     EXPECT_EQ(7, Hue(frame.At(x, y)));
 }
 
+TEST_F(SceneTest, OverlayMarbleIsDrawnWhateverTheWindingLeftBehind)
+{
+    // As after the background sphere: its list ends on the other winding.
+    Draw(0, -90, 1.3f);
+    glFrontFace(GL_CCW);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawMarbleAt(0, 0, 0, 4 + MARBLE_COLOURS);  // colours wrap around
+    const Frame frame = Capture();
+    GLdouble model[16], projection[16], wx, wy, wz;
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluProject(0, 0, 0, model, projection, viewport, &wx, &wy, &wz);
+    const Rgb seen = frame.At((int)wx, Height - 1 - (int)wy);
+    EXPECT_EQ(HueOf(MarbleColours[4]), Hue(seen));
+    EXPECT_GT(seen.r, 150) << "the lit outside shows, not the dim inside";
+    GLint frontFace;
+    glGetIntegerv(GL_FRONT_FACE, &frontFace);
+    EXPECT_EQ(GL_CCW, frontFace) << "the caller's winding is given back";
+}
+
 TEST_F(SceneTest, TeleportingMarbleAndItsShadowFade)
 {
     PlayState& play = gameState.play;
