@@ -1,5 +1,6 @@
 #include "render/theme.h"
 
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -161,6 +162,11 @@ int LoadTheme(int themeNumber)
             return 0;
     return 1;
 }
+
+// FreeTheme deletes the names as one run: they must stay laid out together.
+static_assert(offsetof(Theme, marbleShadow) - offsetof(Theme, boardEdge) ==
+                  (28 + 2 * FLOOR_TILE_COUNT) * sizeof(GLuint),
+              "the texture names of Theme must be contiguous");
 
 void FreeTheme()
 {
