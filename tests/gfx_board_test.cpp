@@ -157,7 +157,7 @@ TEST(BoardFaces, NearIceKeepsInnerFacesOfCellsBesideIce)
     EXPECT_TRUE(HasFace(nearIce, {FacePlusZ, 0, 0, 4}));
     EXPECT_EQ(1u, FacesOfSide(nearIce, FacePlusZ).size());
     // Only the -x face of (0, 0) and the +x face of (4, 0) lie on the border.
-    EXPECT_TRUE(FacesOfSide(nearIce, FaceMinusX).size() == 3u);
+    EXPECT_EQ(3u, FacesOfSide(nearIce, FaceMinusX).size());
     for (const BoardFace& f : nearIce)
         EXPECT_FALSE(f.side == FaceMinusX && f.column == 0);
     for (const BoardFace& f : nearIce)
