@@ -22,6 +22,7 @@
 #include "ui/draw2d.h"
 #include "ui/menu_text.h"
 #include "ui/text.h"
+#include "tests/gfx_display.h"
 
 namespace {
 
@@ -200,9 +201,8 @@ TEST(MenuScreen, BackdropEntryFooterAndPointerAreDrawn)
     std::string root = std::string(KV_BUILD_DIR) + "/gfx_backdrop_xtest.XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(&root[0]));
     MakeDataTree(root);
-    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
+    ASSERT_TRUE(OpenTestWindow(W, H)) << SDL_GetError();
     ASSERT_EQ(0, chdir(root.c_str()));
-    ASSERT_NE(nullptr, SDL_SetVideoMode(W, H, 0, SDL_OPENGL));
     ASSERT_EQ(1, InitTextSystem());
     SetDisplayState();
     gameState.mipmapping = 1;

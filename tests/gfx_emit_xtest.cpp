@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/model3d.h"
+#include "tests/gfx_display.h"
 
 namespace {
 
@@ -67,8 +68,7 @@ class EmitTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_NE(nullptr, SDL_SetVideoMode(64, 64, 0, SDL_OPENGL));
+        ASSERT_TRUE(OpenTestWindow(64, 64)) << SDL_GetError();
         glViewport(0, 0, 2, 2);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();

@@ -13,6 +13,7 @@
 #include "app/state.h"
 #include "ui/draw2d.h"
 #include "ui/text.h"
+#include "tests/gfx_display.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ class TextDrawTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_NE(nullptr, SDL_SetVideoMode(W, H, 0, SDL_OPENGL));
+        ASSERT_TRUE(OpenTestWindow(W, H)) << SDL_GetError();
         ASSERT_EQ(1, InitTextSystem());
         glViewport(0, 0, W, H);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -10,6 +10,7 @@
 
 #include "app/state.h"
 #include "render/texture.h"
+#include "tests/gfx_display.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ class TextureTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
-        ASSERT_NE(nullptr, SDL_SetVideoMode(64, 64, 0, SDL_OPENGL));
+        ASSERT_TRUE(OpenTestWindow(64, 64)) << SDL_GetError();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
     }

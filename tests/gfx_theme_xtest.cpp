@@ -13,6 +13,7 @@
 
 #include "app/state.h"
 #include "render/theme.h"
+#include "tests/gfx_display.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_NE(nullptr, SDL_SetVideoMode(64, 64, 0, SDL_OPENGL));
+        ASSERT_TRUE(OpenTestWindow(64, 64)) << SDL_GetError();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         root = std::string(KV_BUILD_DIR) + "/gfx_theme_xtest.XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(&root[0]));

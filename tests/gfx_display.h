@@ -1,0 +1,18 @@
+// An OpenGL window for the drawing tests. The X server of xvfb-run may still
+// be coming up (or resetting after a previous client) when a test starts, so
+// bringing video up is retried for a while before giving up.
+#ifndef KV_TESTS_GFX_DISPLAY_H
+#define KV_TESTS_GFX_DISPLAY_H
+
+#include <SDL.h>
+
+inline bool OpenTestWindow(int width, int height)
+{
+    for (int i = 0; i < 30 && SDL_Init(SDL_INIT_VIDEO) != 0; i++)
+        SDL_Delay(100);
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    return SDL_SetVideoMode(width, height, 0, SDL_OPENGL) != nullptr;
+}
+
+#endif
