@@ -381,6 +381,7 @@ int LoadBoardObjects()
         {&boardObjects.marble, "zip:data.pak,data/gfx/objets3d/boule80.3d", {2, 2, 2}, {1, 1, 1}, 0},
         {&boardObjects.bonus, "zip:data.pak,data/gfx/objets3d/bonus.3d", {2, 2, 2}, {2, 2, 2}, 0},
     };
+    FreeBoardObjects();
     for (const BoardModelSpec& spec : specs) {
         if (!LoadModel3D(spec.path, spec.model, spec.centre[0], spec.centre[1], spec.centre[2],
                          spec.scale[0], spec.scale[1], spec.scale[2])) {

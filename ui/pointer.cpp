@@ -15,6 +15,7 @@ int LoadPointerTextures()
 {
     GLint clamp = edgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP;
     TexParams params = {clamp, clamp, GL_LINEAR, GL_LINEAR};
+    FreePointerTextures();
     glGenTextures(1, &selectionTexture);
     if (!LoadTextureRGBA("zip:data.pak,data/gfx/2d/selection.png", selectionTexture, &params))
         return 0;
