@@ -7,18 +7,23 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include "app/config.h"
 #include "app/frame_clock.h"
 #include "app/logo_colors.h"
+#include "app/menu.h"
 #include "app/menu_font.h"
 #include "app/pending.h"
 #include "app/state.h"
 #include "app/video.h"
+#include "audio/sound.h"
 #include "game/level.h"
+#include "game/play_loop.h"
 #include "platform/platform.h"
+#include "render/menu_objects.h"
 #include "res/pak.h"
 #include "store/highscore.h"
+#include "ui/draw2d.h"
 
-static const char* const kCaption = "Kravelon * DEMO *";
 static const char* const kFontIniPath = "zip:data.pak,data/font.ini";
 
 static void ReadLogoColors()
@@ -35,6 +40,15 @@ static void ReadLogoColors()
 
 static void CopySettingsToGameState()
 {
+    gameState.screenWidth = gameState.chosenWidth = appConfig.Width;
+    gameState.screenHeight = gameState.chosenHeight = appConfig.Height;
+    // The options offer EASY and NORMAL only: a stored HARD starts as EASY.
+    gameState.difficulty = appConfig.Level % 2;
+    gameState.musicOn = appConfig.Music;
+    gameState.soundOn = appConfig.Sound;
+    gameState.reflections = appConfig.Reflect;
+    gameState.sendScore = appConfig.SendScore;
+    gameState.mipmapping = appConfig.MipMapping;
 }
 
 static void PlayLogo()
@@ -71,8 +85,9 @@ static int InitBeforeVideo()
 // The display, the logo, and every resource the menus draw with.
 static int InitVideoAndMenus()
 {
+    // The game draws its own pointer. The caption is set by the display as it
+    // opens, since the video subsystem that keeps it is not up yet.
     SDL_ShowCursor(SDL_DISABLE);
-    SDL_WM_SetCaption(kCaption, kCaption);
     if (!SetVideoMode(gameState.screenWidth, gameState.screenHeight, 1))
         return 0;
     PrintGLInfo();

@@ -6,9 +6,9 @@
 #include <SDL.h>
 
 #include "app/init.h"
-#include "app/pending.h"
 #include "app/state.h"
 #include "app/supervisor.h"
+#include "ui/text.h"
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,7 @@
 #include "app/menu_font.h"
 
+#include <stdio.h>
+
 #include "app/config.h"
 
 TextFont menuFont;
@@ -7,8 +9,11 @@ int pauseTextId = -1;
 
 int OpenMenuFont()
 {
-    if (!OpenFont(&menuFont, fontMenuBig.path, fontMenuBig.size))
+    // Start-up ends here without the font; say which file it was.
+    if (!OpenFont(&menuFont, fontMenuBig.path, fontMenuBig.size)) {
+        fprintf(stderr, "Cannot open font %s\n", fontMenuBig.path);
         return 0;
+    }
     ApplyFontSettings(&menuFont, &fontMenuBig);
     return 1;
 }

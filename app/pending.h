@@ -6,10 +6,6 @@
 #ifndef KV_APP_PENDING_H
 #define KV_APP_PENDING_H
 
-// Settings and language texts (declared by app/config.h; kept here until
-// start-up includes that header).
-int LoadConfigAndTexts();
-
 // Text engine.
 int InitTextSystem();
 void QuitTextSystem();

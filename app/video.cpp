@@ -7,9 +7,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "app/menu.h"
 #include "app/menu_font.h"
-#include "app/pending.h"
 #include "app/state.h"
+#include "render/menu_objects.h"
+#include "ui/draw2d.h"
 
 static const char* const kCaption = "Kravelon * DEMO *";
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -16,7 +18,12 @@ namespace {
 
 class VideoTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError(); }
+    // A change of mode reloads the menu backdrop from data.pak.
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(chdir(KV_RUN_DIR), 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
+    }
     static void TearDownTestSuite() { SDL_Quit(); }
     void TearDown() override
     {
@@ -32,12 +39,17 @@ GLint Integer(GLenum name)
     return value;
 }
 
-void ExpectDefaultGLState(int width, int height)
+void ExpectViewport(int width, int height)
 {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], width);
     EXPECT_EQ(viewport[3], height);
+}
+
+void ExpectDefaultGLState(int width, int height)
+{
+    ExpectViewport(width, height);
     EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_MODELVIEW);
 
     struct Flag { GLenum cap; GLboolean on; const char* name; };
@@ -86,11 +98,24 @@ TEST_F(VideoTest, ChangingTheModeRebuildsTheContext)
     EXPECT_EQ(gameState.videoSurface->w, 800);
     EXPECT_EQ(gameState.screenWidth, 800);
     EXPECT_EQ(gameState.screenHeight, 600);
-    ExpectDefaultGLState(800, 600);
+    // The menu's own GL state is laid over the defaults by the rebuild.
+    ExpectViewport(800, 600);
     EXPECT_EQ(ReportGLError(), 1);
     char* title = nullptr;
     SDL_WM_GetCaption(&title, nullptr);
     EXPECT_STREQ(title, "Kravelon * DEMO *");
+}
+
+TEST_F(VideoTest, ChangeFailsWhenTheMenuCannotBeRebuilt)
+{
+    ASSERT_EQ(SetVideoMode(640, 480, 1), 1);
+    char empty[] = "/tmp/kv_video_XXXXXX";
+    ASSERT_NE(mkdtemp(empty), nullptr);
+    ASSERT_EQ(chdir(empty), 0);  // no data.pak here
+    int result = SetVideoMode(800, 600, 0);
+    ASSERT_EQ(chdir(KV_RUN_DIR), 0);
+    rmdir(empty);
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(VideoTest, ReportGLErrorPrintsThePendingErrorOnce)
