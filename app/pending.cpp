@@ -15,15 +15,3 @@ void PlayLogoSequence() {}
 // Logo: nothing to free.
 void FreeLogo() {}
 
-// Overlay screens: the game goes straight on, as if a key had been released.
-void LevelStartScreen() {}
-void LevelWonScreen(int livesGained) {}
-void FlyOutScreen() {}
-void MessageScreen(int code) {}
-void MarbleFountainScreen() {}
-
-// Front-end screens: each returns at once, having done nothing.
-void RunHighScoreScreen(int afterGame) {}
-int RunLoadScreen() { return 0; }
-int RunSaveScreen() { return 0; }
-void RunCreditsScreen() {}
