@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# End-to-end games of the real program under X, driven with xdotool: a game
+# started from the menus and won with the arrow keys, pause and resume, the
+# pause menu's way back to the main menu, a game given up with F1 and lost,
+# a supervisor screenshot, and a change of resolution written to config.ini.
+#
+# The game plays a corridor level of its own (tests/fixtures/play), put
+# loose beside data.pak where the game looks first, so the moves below do
+# not depend on the shipped levels. Whether a game is over is read from the
+# main menu: only there does Options then Back write config.ini. Every run
+# works in its own copy of the run directory and is bounded by timeouts.
+set -u
+
+RUN_DIR=${KV_RUN_DIR:?KV_RUN_DIR not set}
+SOURCE_DIR=${KV_SOURCE_DIR:?KV_SOURCE_DIR not set}
+BUILD_DIR=${KV_BUILD_DIR:?KV_BUILD_DIR not set}
+FIXTURES=$SOURCE_DIR/tests/fixtures/play
+LEVELC=$BUILD_DIR/tools/levelc/levelc
+SUPERVISOR_CODE=TILTB4LL
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+work=$(mktemp -d)
+game_pid=
+watchdog=
+trap 'stop_game; rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+check() {  # check <description> <command...>
+    local what=$1; shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $what"
+    fi
+}
+
+# A run directory with the corridor level, the default settings and a score
+# table no test game can enter (so the high-score screen never asks for a
+# name).
+fresh_dir() {
+    local dir=$work/$1
+    mkdir -p "$dir/data/level"
+    cp "$RUN_DIR/kravelon" "$RUN_DIR/data.pak" "$dir/"
+    cp "$SOURCE_DIR/data/config.ini" "$dir/config.ini"
+    "$LEVELC" "$dir/data/level/demo_easy.lvl" "$FIXTURES/corridor.txt" >/dev/null || return 1
+    python3 - "$dir/score.zev" <<'EOF'
+import struct, sys
+entry = "TEST".encode("utf-16-le").ljust(44, b"\0") + struct.pack("<III", 0, 999999, 0)
+open(sys.argv[1], "wb").write(entry * 30)
+EOF
+    echo "$dir"
+}
+
+# Starts the game in dir and waits until its menu takes input. A watchdog
+# kills it should a test lose its way.
+start_game() {
+    local dir=$1; shift
+    (cd "$dir" && exec ./kravelon "$@" >out 2>err) &
+    game_pid=$!
+    (sleep 150; kill -KILL "$game_pid") >/dev/null 2>&1 &
+    watchdog=$!
+    window=$(timeout 20 xdotool search --sync --name "Kravelon" 2>/dev/null | head -1)
+    [ -n "$window" ] || return 1
+    sleep 3  # the fade-in takes input only once it is over
+    # Off every entry, so that Up and Down move the selection.
+    xdotool mousemove --window "$window" 4 4
+    sleep 0.3
+}
+
+# Running, and not just a zombie waiting to be reaped.
+alive() {
+    local state
+    state=$(ps -o stat= -p "$game_pid" 2>/dev/null)
+    [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
+
+# Waits for the game to end by itself; true when it exited with rc.
+ends_with() {
+    local rc
+    for _ in $(seq 1 60); do
+        alive || break
+        sleep 0.25
+    done
+    alive && return 1
+    wait "$game_pid"; rc=$?
+    game_pid=
+    stop_game
+    [ "$rc" = "$1" ]
+}
+
+stop_game() {
+    # SDL turns SIGTERM into a quit event, which the menus ignore.
+    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    [ -n "$watchdog" ] && pkill -KILL -P "$watchdog" 2>/dev/null && wait "$watchdog" 2>/dev/null
+    game_pid=
+    watchdog=
+}
+
+keys() { for k in "$@"; do xdotool key "$k"; sleep 0.25; done; }
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+
+# From the main menu: Game, Play. The space ends the level's start screen.
+new_game() { keys Return Return; sleep 1; keys space; sleep 0.5; }
+# Roll the marble right onto its pad and let the board come back level.
+win_level() { hold Right 1.2; sleep 2.5; }
+# Whatever closing screens a finished game shows: a key release ends each;
+# Escape does nothing on the main menu.
+leave_screens() { sleep 0.5; keys Escape; sleep 0.5; keys Escape; sleep 0.5; }
+# Options, then Back (Up wraps to it), which saves the settings.
+options_back() { keys Down Return Up Return; sleep 0.5; }
+
+config_value() { sed -n "s/^$2=//p" "$1/config.ini" | tr -d '\r'; }
+# True when Options then Back rewrote config.ini, which only the main menu
+# does: the file is dated back to 1970 first.
+in_main_menu() {
+    touch -d @0 "$1/config.ini"
+    options_back
+    [ "$(stat -c %Y "$1/config.ini")" -gt 0 ]
+}
+not_in_main_menu() { ! in_main_menu "$1"; }
+
+# ---------------------------------------------------------------------------
+# Started from the menus and won with the arrow keys; a supervisor screenshot
+# on the way shows the board.
+dir=$(fresh_dir win)
+if start_game "$dir" "$SUPERVISOR_CODE"; then
+    new_game
+    keys F10
+    win_level
+    leave_screens
+    check "a won game returns to the main menu" in_main_menu "$dir"
+    check "F10 in supervisor mode writes ScreenShot00.bmp" test -s "$dir/ScreenShot00.bmp"
+    if [ -s "$dir/ScreenShot00.bmp" ]; then
+        convert "$dir/ScreenShot00.bmp" "$work/shot.png"
+        size=$(identify -format '%wx%h' "$work/shot.png")
+        spread=$(convert "$work/shot.png" -colorspace gray -format '%[fx:standard_deviation]' info:)
+        check "the screenshot is the 640x480 screen" test "$size" = "640x480"
+        check "the screenshot shows a picture, not a flat colour" \
+            awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }'
+    fi
+    keys Up Return  # Quit
+    check "Quit from the main menu ends the program with 0" ends_with 0
+else
+    check "the game window opens" false
+fi
+stop_game
+
+# ---------------------------------------------------------------------------
+# Pause holds the board still; the pause menu resumes the game, and its Quit
+# entry ends the game and shows the main menu.
+dir=$(fresh_dir pause)
+if start_game "$dir"; then
+    new_game
+    keys p
+    hold Right 1.2
+    sleep 1.5
+    keys p
+    sleep 1
+    check "a paused game ignores the tilt keys" not_in_main_menu "$dir"
+    # The probe's Down and Up tilted the board a little: let it settle.
+    sleep 2
+    keys Escape
+    sleep 0.5
+    keys Return  # Play: resume
+    sleep 0.5
+    win_level
+    leave_screens
+    check "the game resumed from the pause menu can be won" in_main_menu "$dir"
+
+    new_game
+    keys Escape Up Return  # Quit, the last entry of the pause menu
+    leave_screens
+    check "Quit in the pause menu ends the game at the main menu" in_main_menu "$dir"
+else
+    check "the game window opens" false
+fi
+stop_game
+
+# ---------------------------------------------------------------------------
+# Given up with F1 down to the last life, then the marble dropped into the
+# hole: the game is lost and the main menu is back.
+dir=$(fresh_dir lose)
+if start_game "$dir"; then
+    new_game
+    for _ in 1 2 3 4 5; do  # 5 lives: four give-ups, the fifth is refused
+        keys F1
+        sleep 0.5
+        keys space
+    done
+    hold Left 1.2
+    sleep 3
+    leave_screens
+    check "a marble lost on the last life ends the game" in_main_menu "$dir"
+else
+    check "the game window opens" false
+fi
+stop_game
+
+# With lives left, a lost marble only restarts the level.
+dir=$(fresh_dir lose_one)
+if start_game "$dir"; then
+    new_game
+    hold Left 1.2
+    sleep 3
+    keys space
+    check "a lost marble with lives left keeps the game going" not_in_main_menu "$dir"
+else
+    check "the game window opens" false
+fi
+stop_game
+
+# ---------------------------------------------------------------------------
+# 800x600 chosen in the options: nothing changes until Back, which reopens
+# the display and writes the size into config.ini.
+dir=$(fresh_dir resolution)
+if start_game "$dir"; then
+    keys Down Return Down Right
+    sleep 0.5
+    check "a chosen resolution waits for Back" test "$(config_value "$dir" Width)" = "640"
+    keys Up Up Return
+    sleep 3
+    check "config.ini holds the new width" test "$(config_value "$dir" Width)" = "800"
+    check "config.ini holds the new height" test "$(config_value "$dir" Height)" = "600"
+    geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
+    new_window=$(xdotool search --name "Kravelon" 2>/dev/null | head -1)
+    [ -n "$new_window" ] && geometry=$(xdotool getwindowgeometry "$new_window" | sed -n 's/.*Geometry: //p')
+    check "the display is 800x600" test "$geometry" = "800x600"
+    check "the game survives the mode change" alive
+    xdotool mousemove --window "$new_window" 4 4
+    sleep 0.3
+    keys Up Return
+    check "Quit after the mode change ends the program with 0" ends_with 0
+else
+    check "the game window opens" false
+fi
+stop_game
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
