@@ -191,13 +191,13 @@ static Color TeleportExit(float u, float v)
     return Mix(TeleporterPlate(u, v), glow, inside);
 }
 
-// Slopes: v runs from the high edge (0) to the low edge (1); chevrons point
-// downhill and the surface darkens as it descends.
+// Slopes: v runs from the high edge (0) to the low edge (1); the chevrons' tips
+// point downhill (toward v = 1) and the surface darkens as it descends.
 static Color Slope(float u, float v)
 {
     Color c = Mix(Rgb(0.70f, 0.62f, 0.46f), Rgb(0.55f, 0.47f, 0.34f), v);
     c = Scale(c, 0.92f + 0.16f * PeriodicFbm(u * 6, v * 6, 6, 3, 91));
-    float chevron = Fract(v * 2 - std::fabs(u - 0.5f) * 1.2f + 0.25f);
+    float chevron = Fract(v * 2 + std::fabs(u - 0.5f) * 1.2f + 0.25f);
     float stripe = SmoothStep(0.0f, 0.05f, chevron) * SmoothStep(0.30f, 0.25f, chevron);
     c = Mix(c, Rgb(0.32f, 0.22f, 0.12f), stripe * 0.55f);
     float edge = std::min(u, 1 - u);
