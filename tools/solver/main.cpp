@@ -1,0 +1,332 @@
+// solver [-d DIFFICULTY] [-m MOVES] [-n NODES] [-o SCRIPT] LEVELS LEVEL
+//
+// Looks for an input script that wins one level, playing the game's own
+// simulation step (game/sim_step.h) exactly as tools/runner replays it.
+// LEVELS is a level file, or a level source (.txt) compiled on the fly; LEVEL
+// is a 0-based index or, for a source, a level name.
+//
+// The search is breadth-first over moves. A move holds one tilt direction,
+// either until every marble rests or for a short tap of fixed length, then
+// lets the board level out until everything rests again. States reached
+// before, judged on marble positions rounded to 2 units, marble flags and
+// button states, are not searched again; a move that loses a marble or runs
+// out of time (HARD, the default) is dropped. The first winning sequence is
+// the one with the fewest moves.
+//
+// The script (runner format) goes to SCRIPT or standard output, headed by a
+// comment with the moves and ticks; exit status 0. When nothing wins within
+// MOVES moves and NODES tried moves: a message on stderr, exit status 1.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "game/level.h"
+#include "game/sim_step.h"
+#include "tools/levelc/level_source.h"
+
+namespace {
+
+struct Options {
+    int difficulty = 2;
+    int maxMoves = 14;
+    long maxNodes = 60000;
+    const char* output = nullptr;
+    const char* levels = nullptr;
+    const char* level = nullptr;
+};
+
+struct Move {
+    int keys;
+    int hold;  // ticks to hold, 0: until every marble rests
+};
+
+// One run of the script: keys held for a number of ticks.
+struct Run {
+    long ticks;
+    int keys;
+};
+
+enum MoveResult { MoveSettled, MoveWon, MoveFailed };
+
+struct Node {
+    SimSnapshot snapshot;
+    int parent;  // index into the history, -1 for the start
+};
+
+struct Step {
+    int parent;
+    std::vector<Run> runs;
+};
+
+const int kHoldLimit = 360;     // a tilt that never settles is given up
+const int kSettleLimit = 900;   // nor is a board that never comes to rest
+const int kTaps[] = {8, 16, 30};
+
+bool Decisive(int outcome)
+{
+    return outcome != SimPlaying;
+}
+
+// Every marble still or gone, no teleport or fall under way, no door moving.
+bool AllStill()
+{
+    const PlayState& ps = gameState.play;
+    for (int i = 0; i < ps.ballCount; ++i) {
+        const Ball& b = ps.balls[i];
+        if (b.flags != 0 && (b.flags != BallPresent || b.vx != 0.0f || b.vy != 0.0f))
+            return false;
+    }
+    for (int g = 0; g < MaxGroups; ++g)
+        if (ps.buttons[g].active && ps.buttons[g].speed != 0.0f)
+            return false;
+    return true;
+}
+
+bool AtRest()
+{
+    return AllStill() && gameState.play.tiltX == 0.0f && gameState.play.tiltY == 0.0f;
+}
+
+// Plays one move from the current state, appending the ticks it used to runs.
+MoveResult PlayMove(const Move& move, std::vector<Run>& runs)
+{
+    long held = 0;
+    for (;;) {
+        int outcome = SimStep(move.keys);
+        ++held;
+        if (Decisive(outcome)) {
+            runs.push_back({held, move.keys});
+            return outcome == SimLevelWon || outcome == SimGameWon ? MoveWon : MoveFailed;
+        }
+        bool done = move.hold ? held >= move.hold : (held >= 20 && AllStill());
+        if (done)
+            break;
+        if (held >= kHoldLimit)
+            return MoveFailed;
+    }
+    runs.push_back({held, move.keys});
+    // Level out; a level is won only after the marbles have stopped on their
+    // pads with the board level, a few ticks after everything rests.
+    long released = 0, restTicks = 0;
+    while (released < kSettleLimit && restTicks < 4) {
+        int outcome = SimStep(0);
+        ++released;
+        if (Decisive(outcome)) {
+            runs.push_back({released, 0});
+            return outcome == SimLevelWon || outcome == SimGameWon ? MoveWon : MoveFailed;
+        }
+        restTicks = AtRest() ? restTicks + 1 : 0;
+    }
+    if (restTicks < 4)
+        return MoveFailed;
+    runs.push_back({released, 0});
+    return MoveSettled;
+}
+
+std::string StateKey()
+{
+    const PlayState& ps = gameState.play;
+    std::string key;
+    char buf[64];
+    for (int i = 0; i < ps.ballCount; ++i) {
+        const Ball& b = ps.balls[i];
+        snprintf(buf, sizeof buf, "%d:%ld,%ld;", b.flags, lround(b.x / 2.0f), lround(b.y / 2.0f));
+        key += buf;
+    }
+    for (int g = 0; g < MaxGroups; ++g)
+        if (ps.buttons[g].active)
+            key += ps.buttons[g].cell && ps.buttons[g].cell->state ? '1' : '0';
+    return key;
+}
+
+std::vector<Move> MoveSet()
+{
+    const int dirs[] = {SimKeyLeft, SimKeyRight, SimKeyUp, SimKeyDown};
+    std::vector<Move> moves;
+    for (int d : dirs)
+        moves.push_back({d, 0});
+    for (int tap : kTaps)
+        for (int d : dirs)
+            moves.push_back({d, tap});
+    return moves;
+}
+
+std::vector<Run> Unwind(const std::vector<Step>& history, int last)
+{
+    std::vector<const Step*> chain;
+    for (int i = last; i >= 0; i = history[i].parent)
+        chain.push_back(&history[i]);
+    std::vector<Run> runs;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (const Run& r : (*it)->runs) {
+            if (!runs.empty() && runs.back().keys == r.keys)
+                runs.back().ticks += r.ticks;
+            else
+                runs.push_back(r);
+        }
+    return runs;
+}
+
+// Breadth-first search; fills runs and moves on success.
+bool Search(const Options& o, std::vector<Run>& runs, int& moveCount)
+{
+    std::vector<Move> moves = MoveSet();
+    std::vector<Step> history;
+    std::set<std::string> seen;
+    std::vector<Node> frontier(1);
+    SimSave(&frontier[0].snapshot);
+    frontier[0].parent = -1;
+    seen.insert(StateKey());
+    long tried = 0;
+    for (int depth = 1; depth <= o.maxMoves && !frontier.empty(); ++depth) {
+        std::vector<Node> next;
+        for (const Node& node : frontier) {
+            for (const Move& move : moves) {
+                if (++tried > o.maxNodes)
+                    return false;
+                SimRestore(node.snapshot);
+                Step step{node.parent, {}};
+                MoveResult result = PlayMove(move, step.runs);
+                if (result == MoveFailed)
+                    continue;
+                if (result == MoveSettled && !seen.insert(StateKey()).second)
+                    continue;
+                history.push_back(step);
+                if (result == MoveWon) {
+                    runs = Unwind(history, (int)history.size() - 1);
+                    moveCount = depth;
+                    return true;
+                }
+                next.emplace_back();
+                SimSave(&next.back().snapshot);
+                next.back().parent = (int)history.size() - 1;
+            }
+        }
+        frontier.swap(next);
+    }
+    return false;
+}
+
+// A level source is compiled to a private temporary level file; the level
+// may then be named.
+bool PrepareLevels(const Options& o, std::string& file, int& index)
+{
+    std::string path = o.levels;
+    char* end = nullptr;
+    long number = strtol(o.level, &end, 10);
+    index = *end ? -1 : (int)number;
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".txt") != 0) {
+        file = path;
+        return index >= 0;
+    }
+    std::vector<SourceLevel> levels;
+    std::string error;
+    if (!CompileLevelSourceFile(path, levels, error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].id == o.level)
+            index = (int)i;
+    char temp[] = "/tmp/solver-XXXXXX";
+    int fd = mkstemp(temp);
+    if (fd < 0 || index < 0 || index >= (int)levels.size()) {
+        fprintf(stderr, "no level %s in %s\n", o.level, o.levels);
+        if (fd >= 0)
+            close(fd), unlink(temp);
+        return false;
+    }
+    std::string data = EncodeLevelFile(levels);
+    bool ok = write(fd, data.data(), data.size()) == (ssize_t)data.size();
+    close(fd);
+    file = temp;
+    return ok;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o)
+{
+    int i = 1;
+    for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+        if (strcmp(argv[i], "-d") == 0)
+            o.difficulty = atoi(argv[i + 1]);
+        else if (strcmp(argv[i], "-m") == 0)
+            o.maxMoves = atoi(argv[i + 1]);
+        else if (strcmp(argv[i], "-n") == 0)
+            o.maxNodes = atol(argv[i + 1]);
+        else if (strcmp(argv[i], "-o") == 0)
+            o.output = argv[i + 1];
+        else
+            return false;
+    }
+    if (argc - i != 2 || o.difficulty < 0 || o.difficulty > 2)
+        return false;
+    o.levels = argv[i];
+    o.level = argv[i + 1];
+    return true;
+}
+
+void WriteScript(FILE* out, const Options& o, const std::vector<Run>& runs, int moves)
+{
+    long ticks = 0;
+    for (const Run& r : runs)
+        ticks += r.ticks;
+    fprintf(out, "# level %s: won in %d moves, %ld ticks (%.1f s)\n", o.level, moves, ticks, ticks / 60.0);
+    for (const Run& r : runs) {
+        std::string keys;
+        if (r.keys & SimKeyLeft) keys += 'L';
+        if (r.keys & SimKeyRight) keys += 'R';
+        if (r.keys & SimKeyUp) keys += 'U';
+        if (r.keys & SimKeyDown) keys += 'D';
+        if (r.keys & SimKeyFine) keys += 'F';
+        fprintf(out, "%ld %s\n", r.ticks, keys.empty() ? "-" : keys.c_str());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!ParseOptions(argc, argv, o)) {
+        fprintf(stderr, "usage: solver [-d DIFFICULTY] [-m MOVES] [-n NODES] [-o SCRIPT] LEVELS LEVEL\n");
+        return 64;
+    }
+    std::string file;
+    int index = 0;
+    if (!PrepareLevels(o, file, index))
+        return 64;
+    bool loaded = LevelFileLoad(file.c_str()) == 1;
+    if (file != o.levels)
+        unlink(file.c_str());
+    frameClock.factor = 1.0f;
+    SimUseTickClock(12 * 3600);
+    if (!loaded || !SimStartLevel(index, o.difficulty)) {
+        fprintf(stderr, "level %s not in %s\n", o.level, o.levels);
+        return 64;
+    }
+    std::vector<Run> runs;
+    int moves = 0;
+    if (!Search(o, runs, moves)) {
+        fprintf(stderr, "no win found for level %s within %d moves and %ld tries\n", o.level, o.maxMoves,
+                o.maxNodes);
+        LevelListClear();
+        return 1;
+    }
+    FILE* out = o.output ? fopen(o.output, "w") : stdout;
+    if (!out) {
+        fprintf(stderr, "cannot write %s\n", o.output);
+        return 64;
+    }
+    WriteScript(out, o, runs, moves);
+    if (out != stdout)
+        fclose(out);
+    LevelListClear();
+    return 0;
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Writes a winning script for every level of a set that has none yet:
+#   tools/solver/solve_set.sh BUILD_DIR SET [NAME...]
+# SET is easy or normal (data/level/SET.txt); the scripts go to
+# data/level/solutions/SET/NAME.txt. Naming levels solves those again.
+set -euo pipefail
+build=$1; set=$2; shift 2
+here=$(cd "$(dirname "$0")/../.." && pwd)
+source=$here/data/level/$set.txt
+out=$here/data/level/solutions/$set
+mkdir -p "$out"
+if [ $# -gt 0 ]; then
+  names=("$@")
+else
+  mapfile -t names < <("$build/tools/levelc/levelc" --list "$source" | awk '{print $2}')
+fi
+for name in "${names[@]}"; do
+  if [ $# -eq 0 ] && [ -f "$out/$name.txt" ]; then
+    continue
+  fi
+  if "$build/tools/solver/solver" -o "$out/$name.txt.new" "$source" "$name"; then
+    mv "$out/$name.txt.new" "$out/$name.txt"
+    head -1 "$out/$name.txt"
+  else
+    rm -f "$out/$name.txt.new"
+  fi
+done
