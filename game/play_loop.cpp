@@ -14,6 +14,7 @@
 #include "game/level.h"
 #include "game/level_clock.h"
 #include "game/rules.h"
+#include "game/screen_overlay.h"
 #include "game/seam.h"
 #include "game/sim_step.h"
 #include "render/board_lists.h"
