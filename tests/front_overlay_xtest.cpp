@@ -1,0 +1,481 @@
+// The overlay screens on a real window over a real board (the all-cells
+// fixture level with the archive's theme, models and fonts): each screen runs
+// its own loop until a queued release, or by itself to its end, and what it
+// draws is read back before the swap. The frame clock is driven by a fixed
+// step so that two runs of a screen draw the same frames.
+//
+// With KV_OVERLAY_SHOT_DIR set, one frame of every screen is saved there as
+// a BMP for looking at.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include "app/config.h"
+#include "app/frame_clock.h"
+#include "app/state.h"
+#include "app/video.h"
+#include "game/level.h"
+#include "game/rules.h"
+#include "game/screen_overlay.h"
+#include "game/seam.h"
+#include "render/board_lists.h"
+#include "render/hud.h"
+#include "render/menu_objects.h"
+#include "render/theme.h"
+#include "store/screenshot.h"
+#include "ui/draw2d.h"
+#include "ui/text.h"
+
+namespace {
+
+const int Width = 640, Height = 480;
+
+// ---------------------------------------------------------------------------
+// A fixed-step clock and a script run at the end of every drawn frame.
+// ---------------------------------------------------------------------------
+
+uint32_t fakeNow = 0;
+uint32_t fakeStep = 17;
+uint32_t FakeTicks()
+{
+    return fakeNow += fakeStep;
+}
+
+struct Frame {
+    std::vector<unsigned char> rgb;  // bottom row first, as GL reads it
+    int Pixel(int x, int y, int c) const { return rgb[((Height - 1 - y) * Width + x) * 3 + c]; }
+};
+
+struct Script {
+    int releaseAt = 0;               // queue a key release after this frame; 0 never
+    SDLKey releaseKey = SDLK_SPACE;
+    int f10At = 0;                   // queue an F10 release after this frame
+    std::vector<int> keep;           // frames to read back
+    std::string shotName;            // kept frames are saved under it when asked for
+    // Filled in while the screen runs.
+    int frames = 0;
+    float ticks = 0;                 // sum of the frame factors drawn
+    float ticksBeforeLast = 0;
+    std::vector<Frame> kept;
+    std::vector<float> distances;    // view distance of every frame
+};
+
+Script* script = nullptr;
+
+void PushKeyUp(SDLKey key)
+{
+    SDL_Event e = {};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+void SaveShot(const std::string& name)
+{
+    const char* dir = getenv("KV_OVERLAY_SHOT_DIR");
+    if (dir && *dir)
+        TakeScreenshot((std::string(dir) + "/" + name + ".bmp").c_str());
+}
+
+void ObserveFrame(int frame)
+{
+    Script& s = *script;
+    s.frames = frame;
+    s.ticksBeforeLast = s.ticks;
+    s.ticks += frameClock.factor;
+    s.distances.push_back(gameState.viewDistance);
+    for (int k : s.keep) {
+        if (k != frame)
+            continue;
+        Frame f;
+        f.rgb.resize(Width * Height * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, f.rgb.data());
+        if (!s.shotName.empty())
+            SaveShot(s.shotName + "_" + std::to_string(frame));
+        s.kept.push_back(std::move(f));
+    }
+    if (frame == s.f10At)
+        PushKeyUp(SDLK_F10);
+    if (frame == s.releaseAt)
+        PushKeyUp(s.releaseKey);
+    // A screen that never ends fails the test instead of hanging it.
+    if (frame >= 5000)
+        PushKeyUp(SDLK_SPACE);
+}
+
+// Runs one screen under the script, from a known clock and random sequence.
+void RunScreen(Script& s, const std::function<void()>& screen)
+{
+    SDL_Event drop;
+    while (SDL_PollEvent(&drop)) {
+    }
+    srand(1234);
+    fakeNow = 100000;
+    script = &s;
+    overlayFrameObserver = ObserveFrame;
+    screen();
+    overlayFrameObserver = nullptr;
+    script = nullptr;
+}
+
+// Pixels of the big message font: its yellow-to-orange gradient.
+bool IsMessageColour(const Frame& f, int x, int y)
+{
+    const int r = f.Pixel(x, y, 0), g = f.Pixel(x, y, 1), b = f.Pixel(x, y, 2);
+    return r > 235 && g > 120 && g < 250 && b < 140 && r - b > 130;
+}
+
+int CountMessagePixels(const Frame& f, int top, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < Width; ++x)
+            n += IsMessageColour(f, x, y);
+    return n;
+}
+
+// Rows in which two frames differ, as [first, last]; first is -1 when none.
+void DifferingRows(const Frame& a, const Frame& b, int* first, int* last)
+{
+    *first = *last = -1;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && a.Pixel(x, y, c) == b.Pixel(x, y, c);
+            if (!same) {
+                if (*first < 0)
+                    *first = y;
+                *last = y;
+                break;
+            }
+        }
+}
+
+void SetPlayerCamera(float yaw, float pitch, float distance)
+{
+    gameState.cameraYaw = yaw;
+    gameState.cameraPitch = pitch;
+    gameState.cameraDistance = distance;
+    gameState.viewYaw = yaw;
+    gameState.viewPitch = pitch;
+    gameState.viewDistance = distance;
+    PlaceCamera(yaw, pitch, distance);
+}
+
+bool FileExists(const char* name)
+{
+    struct stat st;
+    return stat(name, &st) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// The game as it stands when the rules open a screen.
+// ---------------------------------------------------------------------------
+
+class OverlayScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char templ[] = "/tmp/kv_overlay_XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        workDir = templ;
+        const char* runDir = getenv("KV_RUN_DIR");
+        const std::string pak = std::string(runDir ? runDir : KV_RUN_DIR) + "/data.pak";
+        ASSERT_EQ(symlink(pak.c_str(), (workDir + "/data.pak").c_str()), 0);
+        const std::string config = "cp " KV_SOURCE_DIR "/data/config.ini " + workDir + "/config.ini";
+        ASSERT_EQ(system(config.c_str()), 0);
+        ASSERT_EQ(chdir(workDir.c_str()), 0);
+
+        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
+        ASSERT_EQ(InitTextSystem(), 1);
+        ASSERT_EQ(LoadConfigAndTexts(), 1);
+        gameState.screenWidth = Width;
+        gameState.screenHeight = Height;
+        gameState.reflections = 1;
+        gameState.difficulty = 0;
+        ASSERT_EQ(SetVideoMode(Width, Height, 1), 1);
+        CheckEdgeClampExtension();
+        Set2DScreenSize(Width, Height);
+        ASSERT_EQ(LoadMenuObjects(), 1);
+
+        ASSERT_EQ(LevelFileLoad(KV_SOURCE_DIR "/tests/fixtures/scene/all_cells.lvl"), 1);
+        ASSERT_EQ(CreateBoardLists(), 1);
+        ASSERT_EQ(LoadTheme(0), 1);
+        ResetGameLighting(Width, Height);
+        SetMenuLightColour(1, 1, 1, 1);
+        SetLight0Colour(1, 1, 1, 1);
+        ASSERT_EQ(BeginGame(0), 1);
+        ASSERT_EQ(BuildBoardLists(gameState.play), 1);
+        ASSERT_EQ(OpenHudFont(), 1);
+        frameTickSource = FakeTicks;
+    }
+
+    static void TearDownTestSuite()
+    {
+        CloseHudFont();
+        DeleteBoardLists();
+        FreeTheme();
+        FreeMenuObjects();
+        LevelListClear();
+        gameState.videoSurface = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        QuitTextSystem();
+        SDL_Quit();
+        system(("rm -rf " + workDir).c_str());
+    }
+
+    void SetUp() override
+    {
+        fakeStep = 17;
+        gameState.supervisorMode = 0;
+        gameState.drawBackground = 0;
+        gameState.difficulty = 0;
+        gameState.screenshotCount = 0;
+        SetPlayerCamera(30.0f, -60.0f, 1.3f);
+    }
+
+    static std::string workDir;
+};
+
+std::string OverlayScreens::workDir;
+
+TEST_F(OverlayScreens, StartFliesInThenBlinksItsTextAndGivesBackThePlayersCamera)
+{
+    Script s;
+    s.releaseAt = 140;
+    s.keep = {10, 60, 80};  // in flight; landed with the text on; blinked off
+    s.shotName = "start";
+    RunScreen(s, LevelStartScreen);
+    EXPECT_EQ(s.frames, 140);
+    ASSERT_EQ(s.kept.size(), 3u);
+
+    // The flight comes in from 20 and stops above 1.4.
+    EXPECT_NEAR(s.distances.front(), 20.0f, 1e-4f);
+    EXPECT_GE(s.distances.back(), 1.4f);
+    EXPECT_LT(s.distances.back(), 1.9f);
+    for (size_t i = 1; i < s.distances.size(); ++i)
+        EXPECT_LE(s.distances[i], s.distances[i - 1]);
+    // The text shows only once landed, and blinks; the board has a few
+    // pixels of its colours too.
+    const int top = Height / 2 - 30, bottom = Height / 2 + 30;
+    const int inFlight = CountMessagePixels(s.kept[0], top, bottom);
+    const int shown = CountMessagePixels(s.kept[1], top, bottom);
+    const int blinkedOff = CountMessagePixels(s.kept[2], top, bottom);
+    EXPECT_LT(inFlight, 50);
+    EXPECT_GT(shown, blinkedOff + 1000);
+
+    // Leaving, the player's camera is placed again.
+    EXPECT_EQ(gameState.viewYaw, 30.0f);
+    EXPECT_EQ(gameState.viewPitch, -60.0f);
+    EXPECT_EQ(gameState.viewDistance, 1.3f);
+}
+
+TEST_F(OverlayScreens, AReleaseDuringTheFlyInEndsTheStartAtOnce)
+{
+    Script s;
+    s.releaseAt = 3;
+    RunScreen(s, LevelStartScreen);
+    EXPECT_EQ(s.frames, 3);
+    EXPECT_GT(s.distances.back(), 19.0f);
+    EXPECT_EQ(gameState.viewDistance, 1.3f);
+
+    // A mouse button release does the same.
+    Script m;
+    SDL_Event e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    m.keep = {};
+    RunScreen(m, [&] {
+        SDL_PushEvent(&e);
+        LevelStartScreen();
+    });
+    EXPECT_EQ(m.frames, 0);
+}
+
+TEST_F(OverlayScreens, F10ShootsTheDrawnFrameInSupervisorModeAndTheScreenStays)
+{
+    struct Case {
+        int supervisor;
+        bool shot;
+    } cases[] = {{1, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.supervisor);
+        gameState.supervisorMode = c.supervisor;
+        gameState.screenshotCount = 7;
+        remove("ScreenShot07.bmp");
+        Script s;
+        s.f10At = 70;
+        s.releaseAt = 75;
+        RunScreen(s, LevelStartScreen);
+        EXPECT_EQ(s.frames, 75);
+        EXPECT_EQ(FileExists("ScreenShot07.bmp"), c.shot);
+        EXPECT_EQ(gameState.screenshotCount, c.shot ? 8 : 7);
+        if (!c.shot)
+            continue;
+        // The board and the text were in it, not an undrawn buffer.
+        SDL_Surface* shot = SDL_LoadBMP("ScreenShot07.bmp");
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->w, Width);
+        SDL_LockSurface(shot);
+        int lit = 0;
+        for (int y = 0; y < shot->h; y += 4)
+            for (int x = 0; x < shot->w; x += 4) {
+                const Uint8* p = (const Uint8*)shot->pixels + y * shot->pitch + x * 3;
+                lit += p[0] + p[1] + p[2] > 60;
+            }
+        SDL_UnlockSurface(shot);
+        SDL_FreeSurface(shot);
+        EXPECT_GT(lit, (Width / 4) * (Height / 4) / 10);
+    }
+    remove("ScreenShot07.bmp");
+}
+
+TEST_F(OverlayScreens, LevelWonDrawsTheExtraLifeLine48PixelsLowerOnlyWhenLivesWereGained)
+{
+    Frame without, with;
+    for (int gained : {0, 1}) {
+        SetPlayerCamera(0.0f, -45.0f, 1.6f);
+        Script s;
+        s.releaseAt = 30;
+        s.keep = {30};
+        s.shotName = gained ? "won_newball" : "won";
+        RunScreen(s, [&] { LevelWonScreen(gained); });
+        ASSERT_EQ(s.kept.size(), 1u);
+        (gained ? with : without) = s.kept[0];
+        EXPECT_GT(CountMessagePixels(s.kept[0], Height / 2 - 25, Height / 2 + 25), 1000);
+        // Settling on 1.5 from 1.6 by a thousandth a tick.
+        EXPECT_LT(s.distances.back(), 1.6f);
+        EXPECT_GT(s.distances.back(), 1.55f);
+        // The marbles land again on the way out.
+        for (int i = 0; i < gameState.play.ballCount; ++i)
+            EXPECT_EQ(gameState.play.balls[i].z, 0.0f) << i;
+    }
+    int first, last;
+    DifferingRows(without, with, &first, &last);
+    ASSERT_GE(first, 0) << "the extra-life line is missing";
+    const int middle = (first + last) / 2;
+    EXPECT_NEAR(middle, Height / 2 + 48, 8);
+    EXPECT_GT(first, Height / 2 + 48 - 40);
+    EXPECT_LT(last, Height / 2 + 48 + 40);
+}
+
+TEST_F(OverlayScreens, FlyOutEndsByItselfFarOutAndLeavesTheCameraThere)
+{
+    fakeStep = 50;
+    Script s;
+    s.keep = {5};
+    s.shotName = "flyout";
+    RunScreen(s, FlyOutScreen);
+    ASSERT_GT(s.frames, 5);
+    EXPECT_LT(s.frames, 200);
+    EXPECT_NEAR(s.distances.front(), 1.4f, 1e-4f);
+    EXPECT_LT(s.distances.back(), 20.0f);
+    EXPECT_GT(s.distances.back(), 18.0f);
+    // The last frame is shown from where the one before it was.
+    EXPECT_EQ(s.distances[s.distances.size() - 1], s.distances[s.distances.size() - 2]);
+    EXPECT_EQ(gameState.viewDistance, s.distances.back());
+}
+
+TEST_F(OverlayScreens, MessagesCloseThemselvesAfter500TicksAndF10EndsThem)
+{
+    fakeStep = 170;  // about ten ticks a frame
+    Script s;
+    s.keep = {1};
+    s.shotName = "timeup";
+    RunScreen(s, [] { MessageScreen(MessageCodeTimeUp); });
+    EXPECT_GE(s.ticksBeforeLast, 500.0f);
+    EXPECT_LT(s.ticksBeforeLast - frameClock.factor, 500.0f);
+    EXPECT_GT(CountMessagePixels(s.kept[0], Height / 2 - 25, Height / 2 + 25), 500);
+
+    gameState.supervisorMode = 1;
+    Script f;
+    f.f10At = 4;
+    RunScreen(f, [] { MessageScreen(MessageCodeGameLost); });
+    EXPECT_EQ(f.frames, 4);
+    EXPECT_EQ(gameState.screenshotCount, 0);
+}
+
+// Rows (in the band where closing lines go) that hold bright text pixels.
+int ClosingTextRows(const Frame& f)
+{
+    int rows = 0;
+    for (int y = ClosingLineY(Height, 0); y < Height; ++y) {
+        int bright = 0;
+        for (int x = Width / 4; x < 3 * Width / 4; ++x)
+            bright += f.Pixel(x, y, 0) > 200 && f.Pixel(x, y, 1) > 200 && f.Pixel(x, y, 2) > 200;
+        rows += bright > 4;
+    }
+    return rows;
+}
+
+TEST_F(OverlayScreens, GameWonShowsAsManyClosingLinesAsTheLanguageDefines)
+{
+    const int savedEasy = textTable.DemoWinEasyLines;
+    ASSERT_EQ(savedEasy, 8);
+    Frame frames[3];
+    const int counts[3] = {0, 2, 8};
+    for (int i = 0; i < 3; ++i) {
+        textTable.DemoWinEasyLines = counts[i];
+        Script s;
+        s.releaseAt = 2;
+        s.keep = {2};
+        s.shotName = "gamewin" + std::to_string(counts[i]);
+        RunScreen(s, [] { MessageScreen(MessageCodeGameWin); });
+        ASSERT_EQ(s.kept.size(), 1u);
+        frames[i] = s.kept[0];
+    }
+    textTable.DemoWinEasyLines = savedEasy;
+    const int none = ClosingTextRows(frames[0]);
+    const int two = ClosingTextRows(frames[1]);
+    const int eight = ClosingTextRows(frames[2]);
+    EXPECT_GT(two, none + 15);
+    EXPECT_GT(eight, two + 60);
+    // Nothing is drawn past the eighth line's box.
+    int first, last;
+    DifferingRows(frames[0], frames[2], &first, &last);
+    EXPECT_GE(first, ClosingLineY(Height, 0) - 2);
+    EXPECT_LT(last, ClosingLineY(Height, 7) + 30);
+}
+
+TEST_F(OverlayScreens, FountainThrowsMarblesUnderTheLogoAndRestoresLightsAndCamera)
+{
+    gameState.supervisorMode = 1;
+    gameState.drawBackground = 1;
+    Script s;
+    s.releaseAt = 90;
+    s.releaseKey = SDLK_F10;  // not a screenshot key on this screen
+    s.keep = {1, 90};
+    s.shotName = "fountain";
+    SetLight0Colour(0.2f, 0.3f, 0.4f, 1.0f);
+    RunScreen(s, MarbleFountainScreen);
+    EXPECT_EQ(s.frames, 90);
+    EXPECT_EQ(gameState.screenshotCount, 0);
+    EXPECT_GT(CountMessagePixels(s.kept[0], Height / 2 - 25, Height / 2 + 25), 500);
+    // Swinging between 1.3 and 1.7.
+    for (float d : s.distances) {
+        EXPECT_GE(d, 1.3f - 1e-4f);
+        EXPECT_LE(d, 1.7f + 1e-4f);
+    }
+    GLfloat diffuse[4];
+    glGetLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    for (float c : diffuse)
+        EXPECT_EQ(c, 1.0f);
+    EXPECT_EQ(gameState.viewYaw, 30.0f);
+    EXPECT_EQ(gameState.viewDistance, 1.3f);
+    for (int i = 0; i < gameState.play.ballCount; ++i)
+        EXPECT_EQ(gameState.play.balls[i].z, 0.0f) << i;
+}
+
+}  // namespace
