@@ -7,7 +7,6 @@
 #include "app/config.h"
 #include "app/init.h"
 #include "app/menu_font.h"
-#include "app/pending.h"
 #include "app/state.h"
 #include "app/video.h"
 #include "audio/sound.h"
@@ -17,6 +16,9 @@
 #include "render/theme.h"
 #include "ui/draw2d.h"
 #include "ui/menu_text.h"
+#include "ui/screen_credits.h"
+#include "ui/screen_highscore.h"
+#include "ui/screen_slots.h"
 #include "ui/text.h"
 
 MenuPage MainMenu, GameMenu, OptionsMenu, PauseMenu;

@@ -8,7 +8,6 @@
 #include "app/init.h"
 #include "app/menu.h"
 #include "app/menu_font.h"
-#include "app/pending.h"
 #include "app/state.h"
 #include "audio/sound.h"
 #include "game/level.h"
@@ -25,6 +24,8 @@
 #include "res/pak.h"
 #include "store/screenshot.h"
 #include "ui/draw2d.h"
+#include "ui/screen_highscore.h"
+#include "ui/screen_slots.h"
 #include "ui/text.h"
 
 namespace {
