@@ -8,10 +8,4 @@
 
 #include "app/state.h"
 
-// Logo: nothing to build.
-void BuildLogo() {}
-// Logo: the animation is skipped.
-void PlayLogoSequence() {}
-// Logo: nothing to free.
-void FreeLogo() {}
 
