@@ -79,7 +79,7 @@ std::string Trim(const std::string& s)
 
 std::string Printable(unsigned code)
 {
-    if (code >= 0x21 && code < 0x7F)
+    if (code >= 0x20 && code < 0x7F)
         return std::string("'") + (char)code + "'";
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", code);

@@ -1,4 +1,4 @@
-// solver [-d DIFFICULTY] [-m MOVES] [-n NODES] [-o SCRIPT] LEVELS LEVEL
+// solver [-d DIFFICULTY] [-m MOVES] [-n NODES] [-t TAPS] [-o SCRIPT] LEVELS LEVEL
 //
 // Looks for an input script that wins one level, playing the game's own
 // simulation step (game/sim_step.h) exactly as tools/runner replays it.
@@ -6,7 +6,8 @@
 // is a 0-based index or, for a source, a level name.
 //
 // The search is breadth-first over moves. A move holds one tilt direction,
-// either until every marble rests or for a short tap of fixed length, then
+// either until every marble rests or for a tap of one of the TAPS lengths
+// (ticks, comma-separated, default 8,16,30), then
 // lets the board level out until everything rests again. States reached
 // before, judged on marble positions rounded to 2 units, marble flags and
 // button states, are not searched again; a move that loses a marble or runs
@@ -38,6 +39,7 @@ struct Options {
     int maxMoves = 14;
     long maxNodes = 60000;
     const char* output = nullptr;
+    std::vector<int> taps{8, 16, 30};  // tap lengths, ticks
     const char* levels = nullptr;
     const char* level = nullptr;
 };
@@ -67,7 +69,6 @@ struct Step {
 
 const int kHoldLimit = 360;     // a tilt that never settles is given up
 const int kSettleLimit = 900;   // nor is a board that never comes to rest
-const int kTaps[] = {8, 16, 30};
 
 bool Decisive(int outcome)
 {
@@ -146,13 +147,13 @@ std::string StateKey()
     return key;
 }
 
-std::vector<Move> MoveSet()
+std::vector<Move> MoveSet(const Options& o)
 {
     const int dirs[] = {SimKeyLeft, SimKeyRight, SimKeyUp, SimKeyDown};
     std::vector<Move> moves;
     for (int d : dirs)
         moves.push_back({d, 0});
-    for (int tap : kTaps)
+    for (int tap : o.taps)
         for (int d : dirs)
             moves.push_back({d, tap});
     return moves;
@@ -177,7 +178,7 @@ std::vector<Run> Unwind(const std::vector<Step>& history, int last)
 // Breadth-first search; fills runs and moves on success.
 bool Search(const Options& o, std::vector<Run>& runs, int& moveCount)
 {
-    std::vector<Move> moves = MoveSet();
+    std::vector<Move> moves = MoveSet(o);
     std::vector<Step> history;
     std::set<std::string> seen;
     std::vector<Node> frontier(1);
@@ -250,6 +251,22 @@ bool PrepareLevels(const Options& o, std::string& file, int& index)
     return ok;
 }
 
+// "8,16,30": the tap lengths to try; bad or non-positive entries are skipped.
+std::vector<int> ParseTaps(const char* list)
+{
+    std::vector<int> taps;
+    for (const char* p = list; *p;) {
+        char* end = nullptr;
+        long n = strtol(p, &end, 10);
+        if (end == p)
+            break;
+        if (n > 0 && n <= kHoldLimit)
+            taps.push_back((int)n);
+        p = *end == ',' ? end + 1 : end;
+    }
+    return taps;
+}
+
 bool ParseOptions(int argc, char** argv, Options& o)
 {
     int i = 1;
@@ -262,6 +279,8 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.maxNodes = atol(argv[i + 1]);
         else if (strcmp(argv[i], "-o") == 0)
             o.output = argv[i + 1];
+        else if (strcmp(argv[i], "-t") == 0)
+            o.taps = ParseTaps(argv[i + 1]);
         else
             return false;
     }
@@ -295,7 +314,7 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
-        fprintf(stderr, "usage: solver [-d DIFFICULTY] [-m MOVES] [-n NODES] [-o SCRIPT] LEVELS LEVEL\n");
+        fprintf(stderr, "usage: solver [-d DIFFICULTY] [-m MOVES] [-n NODES] [-t TAPS] [-o SCRIPT] LEVELS LEVEL\n");
         return 64;
     }
     std::string file;

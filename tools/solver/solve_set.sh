@@ -18,7 +18,9 @@ for name in "${names[@]}"; do
   if [ $# -eq 0 ] && [ -f "$out/$name.txt" ]; then
     continue
   fi
-  if "$build/tools/solver/solver" -o "$out/$name.txt.new" "$source" "$name"; then
+  # SOLVER_ARGS passes options on, e.g. SOLVER_ARGS="-t 8,16,30,45,60,75".
+  # shellcheck disable=SC2086
+  if "$build/tools/solver/solver" ${SOLVER_ARGS:-} -o "$out/$name.txt.new" "$source" "$name"; then
     mv "$out/$name.txt.new" "$out/$name.txt"
     head -1 "$out/$name.txt"
   else
