@@ -39,12 +39,15 @@ check() {  # check <description> <command...>
 # A run directory with the corridor level, the default settings and a score
 # table no test game can enter (so the high-score screen never asks for a
 # name).
+# With "shipped" as second argument the game plays the levels of data.pak.
 fresh_dir() {
     local dir=$work/$1
     mkdir -p "$dir/data/level"
     cp "$RUN_DIR/kravelon" "$RUN_DIR/data.pak" "$dir/"
     cp "$SOURCE_DIR/data/config.ini" "$dir/config.ini"
-    "$LEVELC" "$dir/data/level/demo_easy.lvl" "$FIXTURES/corridor.txt" >/dev/null || return 1
+    if [ "${2:-}" != shipped ]; then
+        "$LEVELC" "$dir/data/level/demo_easy.lvl" "$FIXTURES/corridor.txt" >/dev/null || return 1
+    fi
     python3 - "$dir/score.zev" <<'EOF'
 import struct, sys
 entry = "TEST".encode("utf-16-le").ljust(44, b"\0") + struct.pack("<III", 0, 999999, 0)
@@ -63,7 +66,11 @@ start_game() {
     watchdog=$!
     window=$(timeout 20 xdotool search --sync --name "Kravelon" 2>/dev/null | head -1)
     [ -n "$window" ] || return 1
-    sleep 3  # the fade-in takes input only once it is over
+    # A key release skips the start-up logo; the menu ignores keys until its
+    # fade-in is over, and Escape does nothing on the main menu anyway.
+    sleep 1
+    xdotool key Escape
+    sleep 3
     # Off every entry, so that Up and Down move the selection.
     xdotool mousemove --window "$window" 4 4
     sleep 0.3
@@ -108,6 +115,8 @@ win_level() { hold Right 1.2; sleep 2.5; }
 # Whatever closing screens a finished game shows: a key release ends each;
 # Escape does nothing on the main menu.
 leave_screens() { sleep 0.5; keys Escape; sleep 0.5; keys Escape; sleep 0.5; }
+# The four numbers of a save slot: level index, difficulty, lives, score.
+slot_values() { od -An -t d4 -v "$1" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
 # Options, then Back (Up wraps to it), which saves the settings.
 options_back() { keys Down Return Up Return; sleep 0.5; }
 
@@ -206,6 +215,46 @@ if start_game "$dir"; then
     sleep 3
     keys space
     check "a lost marble with lives left keeps the game going" not_in_main_menu "$dir"
+else
+    check "the game window opens" false
+fi
+stop_game
+
+# ---------------------------------------------------------------------------
+# The first shipped EASY level, a straight run to the right, is won with the
+# arrow keys: a game saved with F3 afterwards is at the second level. Loaded
+# from the game menu, that slot starts the second level with its score.
+dir=$(fresh_dir shipped shipped)
+if start_game "$dir"; then
+    new_game
+    win_level
+    sleep 0.5
+    keys space   # the level-won screen; the fly-out follows
+    sleep 3
+    keys space   # the next level's start screen
+    keys F3
+    sleep 1
+    keys Return  # the first slot
+    sleep 1
+    saved=$(slot_values "$dir/save/save00.sav")
+    check "F3 saves the game at the second level, EASY, 5 lives ($saved)" \
+        test "$(echo "$saved" | cut -d' ' -f1-3)" = "1 0 5"
+    score=$(echo "$saved" | cut -d' ' -f4)
+    check "the won level scored ($score)" test "${score:-0}" -gt 100
+
+    keys Escape Up Return  # the pause menu's Quit
+    leave_screens
+    keys Return Down Return  # Game, Load Game
+    sleep 1
+    keys Return  # the first slot
+    sleep 1
+    keys space   # the loaded level's start screen
+    keys F3
+    sleep 1
+    keys Down Return  # the second slot
+    sleep 1
+    check "the loaded game plays on at its level with its score" \
+        test "$(slot_values "$dir/save/save01.sav")" = "$saved"
 else
     check "the game window opens" false
 fi
