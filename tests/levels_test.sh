@@ -3,7 +3,8 @@
 # data/level/solutions on the level files inside the built data.pak, at HARD,
 # so a script only passes when it wins within the level's time limit without
 # losing a marble. Also checks that the archive holds every level of the
-# sources, in their order, and nothing else.
+# sources, in their order, and nothing else, and that the solver's scripts
+# win when the runner replays them.
 set -u
 
 RUN_DIR=${KV_RUN_DIR:?KV_RUN_DIR not set}
@@ -58,6 +59,41 @@ for set in easy normal; do
         passed=$((passed + 1))
     fi
 done
+
+# The solver on a small source: its script wins when replayed; a level whose
+# marble is walled in is reported as not won.
+SOLVER=$BUILD_DIR/tools/solver/solver
+cat > "$work/small.txt" <<'LEVEL'
+level turn
+time 20
+map
+# # # # # # 
+# o0. . . # 
+# # # # . # 
+# @0. . . # 
+# # # # # # 
+end
+level boxed
+time 20
+map
+# # # # # # 
+# o0# . @0# 
+# # # # # # 
+end
+LEVEL
+"$LEVELC" "$work/small.lvl" "$work/small.txt"
+if "$SOLVER" -o "$work/turn.script" "$work/small.txt" turn \
+    && [ "$("$RUNNER" -d $HARD "$work/small.lvl" 0 "$work/turn.script" | cut -d' ' -f1)" == "won" ]; then
+    passed=$((passed + 1))
+else
+    fail "solver: its script for 'turn' does not win"
+fi
+result=$("$SOLVER" -m 4 "$work/small.lvl" 1 2>&1)
+if [ $? -eq 1 ] && [ "$result" == "no win found for level 1 within 4 moves and 60000 tries" ]; then
+    passed=$((passed + 1))
+else
+    fail "solver on a walled-in marble: $result"
+fi
 
 echo "levels: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
