@@ -1,6 +1,7 @@
 #include "app/video.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <SDL.h>
@@ -32,12 +33,24 @@ static void TearDownContext()
 // Reconnecting right after closing the display can find the X server
 // resetting itself, as a server does when its last client leaves: give it a
 // moment instead of ending the game over a resolution change.
+// While the server resets, SDL would fall back to another of its drivers
+// (a text-mode one, without OpenGL): once video has come up, later starts
+// are held to the driver it came up with, unless the player chose one.
+static void KeepVideoDriver()
+{
+    char name[64];
+    if (SDL_VideoDriverName(name, (int)sizeof name))
+        setenv("SDL_VIDEODRIVER", name, 0);
+}
+
 static int StartVideoSubsystem()
 {
     enum { TRIES = 10, RETRY_MS = 100 };
     for (int i = 0; i < TRIES; ++i) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            KeepVideoDriver();
             return 1;
+        }
         SDL_Delay(RETRY_MS);
     }
     return 0;
