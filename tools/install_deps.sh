@@ -12,6 +12,7 @@ packages=(
   libgtest-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick sox
+  iproute2
 )
 
 missing=()
