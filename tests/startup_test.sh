@@ -70,6 +70,10 @@ run_and_quit() {
         return
     fi
     caption=$(xdotool getwindowname "$window")
+    # A key release skips the start-up logo; the menu then fades in, and
+    # Escape does nothing on the main menu.
+    sleep 1
+    xdotool key Escape
     sleep 3  # the fade-in lasts about 1.7 s
     bright=$(screen_brightness)
     # The pointer at the top hovers no menu entry; Up then Return picks the
