@@ -109,10 +109,22 @@ void LoadBoardResources()
         AbortGame();
 }
 
+// A restart or a new level starts the level clock again. A game paused with
+// p would otherwise stay frozen under its pause text while the clock counts
+// down the new level: play resumes with the clock.
+void ThawIfClockRuns()
+{
+    if (gameState.frozen && !gameState.clockPaused) {
+        gameState.frozen = 0;
+        ResumeMusic();
+    }
+}
+
 void ScoreAndAdvance()
 {
     int gained = ScoreCurrentLevel();
     NextLevel(gained);
+    ThawIfClockRuns();
 }
 
 bool IsLastLevel()
@@ -198,6 +210,7 @@ void PlayKeyRelease(SDLKey key)
         if (ps.lives > 1) {
             --ps.lives;
             RestartLevel();
+            ThawIfClockRuns();
         }
         break;
     case SDLK_F2: if (!gameState.clockPaused) LoadKey(); break;

@@ -161,6 +161,27 @@ TEST_F(PlayInputTest, PauseFreezesAndClearQuits)
     gameState.quitRequested = 0;
 }
 
+TEST_F(PlayInputTest, ARestartOrANewLevelEndsAPause)
+{
+    struct Case {
+        const char* what;
+        void (*act)();
+    } cases[] = {
+        {"F1", [] { Release(SDLK_F1); }},
+        {"skip word", [] { Type("altohun"); }},
+        {"supervisor n", [] { Release(SDLK_n); }},
+    };
+    for (const Case& c : cases) {
+        GoToLevel(0);
+        gameState.play.lives = 3;
+        Release(SDLK_p);
+        ASSERT_EQ(gameState.frozen, 1);
+        c.act();
+        EXPECT_EQ(gameState.clockPaused, 0) << c.what;
+        EXPECT_EQ(gameState.frozen, 0) << c.what << ": frozen while the clock runs";
+    }
+}
+
 TEST_F(PlayInputTest, HeldKeysTakeEitherKeyOfTheirPair)
 {
     struct Case {
