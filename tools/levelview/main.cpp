@@ -20,10 +20,16 @@
 //   --reflect 0|1          reflections in ice, default 1
 //   --hud 0|1              head-up display, default 1
 //   --lives N --score N --seconds N --difficulty D   HUD values
+//   --background 0|1       the turning background sphere behind the board, as
+//                          the play loop draws it; default 0
+//   --frames N             draw N frames, swapping buffers as the game does,
+//                          and print the renderer and the frames per second
+//                          before saving the last frame; default 1
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -38,6 +44,7 @@
 #include "game/level.h"
 #include "render/board_lists.h"
 #include "render/hud.h"
+#include "render/menu_objects.h"
 #include "render/scene.h"
 #include "render/theme.h"
 #include "res/pak.h"
@@ -63,7 +70,7 @@ struct Options {
     int buttonDown[MaxGroups] = {};
     int collected[MaxBonuses] = {};
     float collectPhase[MaxBonuses] = {};
-    int reflect = 1, hud = 1;
+    int reflect = 1, hud = 1, background = 0, frames = 1;
     int lives = 4, difficulty = 1;
     unsigned score = 0, seconds = 0;
     const char* levelFile = nullptr;
@@ -76,7 +83,7 @@ int Usage()
     fprintf(stderr, "usage: levelview [--run-dir DIR] [--size WxH] [--camera YAW,PITCH,DIST]\n"
                     "  [--tilt X,Y] [--marble C,X,Y[,A]]... [--door G,P]... [--button G]...\n"
                     "  [--collect N,PHASE]... [--reflect 0|1] [--hud 0|1] [--lives N] [--score N]\n"
-                    "  [--seconds N] [--difficulty D] LEVELFILE INDEX OUT.png|OUT.bmp\n");
+                    "  [--seconds N] [--difficulty D] [--background 0|1] [--frames N] LEVELFILE INDEX OUT.png|OUT.bmp\n");
     return 64;
 }
 
@@ -129,6 +136,10 @@ bool ParseOption(const char* name, const char* value, Options& o)
         o.reflect = (int)v[0];
     else if (!strcmp(name, "--hud") && n == 1)
         o.hud = (int)v[0];
+    else if (!strcmp(name, "--background") && n == 1)
+        o.background = (int)v[0];
+    else if (!strcmp(name, "--frames") && n == 1 && v[0] >= 1)
+        o.frames = (int)v[0];
     else if (!strcmp(name, "--lives") && n == 1)
         o.lives = (int)v[0];
     else if (!strcmp(name, "--score") && n == 1 && v[0] >= 0)
@@ -258,7 +269,7 @@ void ApplyOptions(const Options& o, PlayState& play)
     play.candidate.score = o.score;
     play.levelSeconds = o.seconds;
     gameState.reflections = o.reflect;
-    gameState.drawBackground = 0;
+    gameState.drawBackground = o.background;
 }
 
 bool SaveFrame(const char* path, int width, int height)
@@ -279,6 +290,51 @@ bool SaveFrame(const char* path, int width, int height)
         return saved;
     }
     return WritePng(path, flipped.data(), width, height);
+}
+
+// One frame as the play loop draws it: the sphere on a cleared depth buffer,
+// then the scene from the camera.
+void DrawPlayFrame(const Options& o, PlayState& play)
+{
+    if (o.background) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, -1.25f);
+        DrawBackgroundSphere(1.0f, 0.00075f);
+    }
+    PlaceCamera(o.yaw, o.pitch, o.distance);
+    DrawLevelScene(play, o.hud != 0);
+}
+
+// Processor seconds of the whole process, the renderer's threads included:
+// on a machine shared with other work they vary far less than the clock.
+double ProcessSeconds()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Every frame but the last is swapped, so the last stays in the back buffer
+// for SaveFrame; glFinish makes the timing include the drawing itself.
+void DrawFrames(const Options& o, PlayState& play)
+{
+    if (o.frames > 1)
+        printf("renderer: %s\n", (const char*)glGetString(GL_RENDERER));
+    const double cpuStart = ProcessSeconds();
+    const Uint32 start = SDL_GetTicks();
+    for (int frame = 0; frame < o.frames; ++frame) {
+        DrawPlayFrame(o, play);
+        if (frame + 1 < o.frames)
+            SDL_GL_SwapBuffers();
+    }
+    glFinish();
+    const Uint32 elapsed = SDL_GetTicks() - start;
+    const double cpu = ProcessSeconds() - cpuStart;
+    if (o.frames > 1)
+        printf("frames: %d in %u ms, %.1f per second; processor %.2f ms per frame\n", o.frames,
+               elapsed, elapsed ? o.frames * 1000.0 / elapsed : 0.0, cpu * 1000.0 / o.frames);
 }
 
 int Draw(const Options& o)
@@ -310,12 +366,16 @@ int Draw(const Options& o)
     if (o.hud && !OpenHudFont())
         fprintf(stderr, "levelview: the HUD font did not open\n");
 
-    PlaceCamera(o.yaw, o.pitch, o.distance);
-    DrawLevelScene(play, o.hud != 0);
+    if (o.background && !LoadMenuObjects()) {
+        fprintf(stderr, "levelview: the background sphere did not load\n");
+        return 1;
+    }
+    DrawFrames(o, play);
     const bool saved = SaveFrame(o.out, o.width, o.height);
     if (!saved)
         fprintf(stderr, "levelview: cannot write %s\n", o.out);
     CloseHudFont();
+    FreeMenuObjects();
     DeleteBoardLists();
     FreeTheme();
     LevelListClear();
