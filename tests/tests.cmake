@@ -6,7 +6,7 @@
 # data.pak), KV_SOURCE_DIR and KV_BUILD_DIR in its environment; tests/fixtures
 # holds the small files they read.
 
-set(KV_XVFB xvfb-run -a -s "-screen 0 1280x1024x24")
+set(KV_XVFB bash ${CMAKE_SOURCE_DIR}/tests/run_xvfb.sh)
 set(KV_TEST_ENV
   KV_RUN_DIR=${KV_RUN_DIR}
   KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}
