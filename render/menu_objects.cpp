@@ -255,6 +255,9 @@ void AdvanceMenuMarble(MenuMarble* marble, float factor)
         RestartMenuMarble(marble);
 }
 
+// Only a marble still fading in is blended: at alpha 1 blending gives the
+// marble's own colour exactly, and a software renderer pays a read of every
+// pixel a blended marble covers.
 void DrawMenuMarbles(float factor)
 {
     glEnable(GL_BLEND);
@@ -262,6 +265,10 @@ void DrawMenuMarbles(float factor)
             MenuMarble* marble = &menuMarbles[i];
             float diffuse[4] = {1, 1, 1, marble->alpha};
             glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+            if (marble->alpha < 1)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
             glPushMatrix();
                 glTranslatef(marble->x, marble->y, marble->z);
                 glBindTexture(GL_TEXTURE_2D, menuObjects.marbleTextures[i % MENU_MARBLE_TEXTURES]);
