@@ -12,7 +12,7 @@
 #include "app/logo_colors.h"
 #include "app/menu.h"
 #include "app/menu_font.h"
-#include "app/pending.h"
+#include "render/logo.h"
 #include "app/state.h"
 #include "app/video.h"
 #include "audio/sound.h"

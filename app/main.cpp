@@ -1,5 +1,6 @@
 // Entry point: SDL and the text engine, the supervisor decision, then the
 // start-up sequence, the main loop and shutdown in app/init.cpp.
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -10,6 +11,15 @@
 #include "app/supervisor.h"
 #include "ui/text.h"
 
+// A player at a terminal expects Ctrl+C to end the game: the first signal
+// leaves the main loop through the ordinary shutdown at its next frame, a
+// second one (say, while a nested screen still runs) ends the process at once.
+static void OnTerminateSignal(int sig)
+{
+    gameState.quitRequested = 1;
+    signal(sig, SIG_DFL);
+}
+
 int main(int argc, char** argv)
 {
     // Video is brought up and down by the display code, never here.
@@ -17,6 +27,10 @@ int main(int argc, char** argv)
         fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
+    // SDL would turn Ctrl+C and kill into a quit event, which the menus and
+    // play drop like a window close; SDL leaves a handler of ours in place.
+    signal(SIGINT, OnTerminateSignal);
+    signal(SIGTERM, OnTerminateSignal);
     if (!InitTextSystem()) {
         SDL_Quit();
         exit(1);
