@@ -22,6 +22,8 @@
 //   --lives N --score N --seconds N --difficulty D   HUD values
 //   --background 0|1       the turning background sphere behind the board, as
 //                          the play loop draws it; default 0
+//   --menu 0|1             draw the menu backdrop (sphere, marbles, logo and
+//                          footer line) instead of the level; default 0
 //   --frames N             draw N frames, swapping buffers as the game does,
 //                          and print the renderer and the frames per second
 //                          before saving the last frame; default 1
@@ -49,6 +51,7 @@
 #include "render/theme.h"
 #include "res/pak.h"
 #include "ui/draw2d.h"
+#include "ui/menu_text.h"
 #include "ui/text.h"
 
 #include "png_write.h"
@@ -70,7 +73,7 @@ struct Options {
     int buttonDown[MaxGroups] = {};
     int collected[MaxBonuses] = {};
     float collectPhase[MaxBonuses] = {};
-    int reflect = 1, hud = 1, background = 0, frames = 1;
+    int reflect = 1, hud = 1, background = 0, menu = 0, frames = 1;
     int lives = 4, difficulty = 1;
     unsigned score = 0, seconds = 0;
     const char* levelFile = nullptr;
@@ -83,7 +86,7 @@ int Usage()
     fprintf(stderr, "usage: levelview [--run-dir DIR] [--size WxH] [--camera YAW,PITCH,DIST]\n"
                     "  [--tilt X,Y] [--marble C,X,Y[,A]]... [--door G,P]... [--button G]...\n"
                     "  [--collect N,PHASE]... [--reflect 0|1] [--hud 0|1] [--lives N] [--score N]\n"
-                    "  [--seconds N] [--difficulty D] [--background 0|1] [--frames N] LEVELFILE INDEX OUT.png|OUT.bmp\n");
+                    "  [--seconds N] [--difficulty D] [--background 0|1] [--menu 0|1] [--frames N] LEVELFILE INDEX OUT.png|OUT.bmp\n");
     return 64;
 }
 
@@ -138,6 +141,8 @@ bool ParseOption(const char* name, const char* value, Options& o)
         o.hud = (int)v[0];
     else if (!strcmp(name, "--background") && n == 1)
         o.background = (int)v[0];
+    else if (!strcmp(name, "--menu") && n == 1)
+        o.menu = (int)v[0];
     else if (!strcmp(name, "--frames") && n == 1 && v[0] >= 1)
         o.frames = (int)v[0];
     else if (!strcmp(name, "--lives") && n == 1)
@@ -296,6 +301,11 @@ bool SaveFrame(const char* path, int width, int height)
 // then the scene from the camera.
 void DrawPlayFrame(const Options& o, PlayState& play)
 {
+    if (o.menu) {
+        DrawMenuBackdrop(1.0f);
+        DrawFooterLine();
+        return;
+    }
     if (o.background) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
@@ -366,9 +376,15 @@ int Draw(const Options& o)
     if (o.hud && !OpenHudFont())
         fprintf(stderr, "levelview: the HUD font did not open\n");
 
-    if (o.background && !LoadMenuObjects()) {
+    if ((o.background || o.menu) && !LoadMenuObjects()) {
         fprintf(stderr, "levelview: the background sphere did not load\n");
         return 1;
+    }
+    if (o.menu) {
+        // The marbles start far away and fade in as they do after start-up.
+        StartMenuMarbles();
+        SetMenuGLState(o.width, o.height);
+        glFrontFace(GL_CW);
     }
     DrawFrames(o, play);
     const bool saved = SaveFrame(o.out, o.width, o.height);
