@@ -12,6 +12,7 @@
 #include "audio/sound.h"
 #include "game/level.h"
 #include "game/level_clock.h"
+#include "game/play_camera.h"
 #include "game/rules.h"
 #include "game/screen_overlay.h"
 #include "game/seam.h"
@@ -62,18 +63,6 @@ const HeldKeyBinding heldKeyBindings[HeldKeyCount] = {
     AppShutdown();
     SDL_Quit();
     exit(0);
-}
-
-void PlaceViewCamera()
-{
-    PlaceCamera(gameState.viewYaw, gameState.viewPitch, gameState.viewDistance);
-}
-
-void ViewFollowsPlayer()
-{
-    gameState.viewYaw = gameState.cameraYaw;
-    gameState.viewPitch = gameState.cameraPitch;
-    gameState.viewDistance = gameState.cameraDistance;
 }
 
 void SetPlayerCamera(float yaw, float pitch, float distance)

@@ -10,6 +10,7 @@
 #include "app/frame_clock.h"
 #include "app/state.h"
 #include "audio/sound.h"
+#include "game/play_camera.h"
 #include "game/seam.h"
 #include "render/menu_objects.h"
 #include "render/scene.h"
@@ -200,19 +201,6 @@ OverlayEventAction OverlayEvent(const SDL_Event& event, bool f10Keeps, int super
 
 namespace {
 
-void PlaceViewCamera()
-{
-    PlaceCamera(gameState.viewYaw, gameState.viewPitch, gameState.viewDistance);
-}
-
-void ViewFollowsPlayer()
-{
-    gameState.viewYaw = gameState.cameraYaw;
-    gameState.viewPitch = gameState.cameraPitch;
-    gameState.viewDistance = gameState.cameraDistance;
-    PlaceViewCamera();
-}
-
 // A font of one text family; left closed when it cannot be opened, so that
 // its texts render as nothing and the screen still runs.
 void OpenOverlayFont(TextFont* font, const FontSettings& settings)
@@ -332,6 +320,7 @@ int LevelStartFrame(LevelStart& s)
 void LevelStartLeave(LevelStart& s)
 {
     ViewFollowsPlayer();
+    PlaceViewCamera();
     CloseFont(&s.big);
 }
 
@@ -518,6 +507,7 @@ void FountainLeave(Fountain& s)
     SetMenuLightColour(1.0f, 1.0f, 1.0f, 1.0f);
     GroundMarbles(gameState.play);
     ViewFollowsPlayer();
+    PlaceViewCamera();
     CloseFont(&s.big);
 }
 

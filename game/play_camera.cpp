@@ -1,0 +1,16 @@
+#include "game/play_camera.h"
+
+#include "app/state.h"
+#include "render/theme.h"
+
+void PlaceViewCamera()
+{
+    PlaceCamera(gameState.viewYaw, gameState.viewPitch, gameState.viewDistance);
+}
+
+void ViewFollowsPlayer()
+{
+    gameState.viewYaw = gameState.cameraYaw;
+    gameState.viewPitch = gameState.cameraPitch;
+    gameState.viewDistance = gameState.cameraDistance;
+}
