@@ -220,6 +220,16 @@ void DrawCentred(TextFont* font, int id)
     DrawText(font, id, 0, 0, gameState.screenWidth, gameState.screenHeight, 1, 1);
 }
 
+// The centred text in the visible half of its blink, and the blink one step on.
+void DrawBlinkingCentred(TextFont* font, int id, float* blink, float dt)
+{
+    Begin2D();
+        if (BlinkVisible(*blink))
+            DrawCentred(font, id);
+    End2D();
+    *blink = AdvanceBlink(*blink, dt);
+}
+
 void TakeOverlayScreenshot()
 {
     char name[32];
@@ -308,11 +318,7 @@ int LevelStartFrame(LevelStart& s)
     s.t = AdvanceAngle(s.t, 0.25f * dt);
     DrawLevelScene(gameState.play, true);
     if (FlyInLanded(s.distance)) {
-        Begin2D();
-            if (BlinkVisible(s.blink))
-                DrawCentred(&s.big, s.text);
-        End2D();
-        s.blink = AdvanceBlink(s.blink, dt);
+        DrawBlinkingCentred(&s.big, s.text, &s.blink, dt);
     }
     return 1;
 }
@@ -493,11 +499,7 @@ int FountainFrame(Fountain& s)
     DrawLevelScene(gameState.play, false);
     DrawSparks(s, dt);
     DrawStillLogo();
-    Begin2D();
-        if (BlinkVisible(s.blink))
-            DrawCentred(&s.big, s.text);
-    End2D();
-    s.blink = AdvanceBlink(s.blink, dt);
+    DrawBlinkingCentred(&s.big, s.text, &s.blink, dt);
     return 1;
 }
 
