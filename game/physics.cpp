@@ -314,7 +314,12 @@ bool TeleportCaptured(const Ball* ball)
     return dx * dx + dy * dy <= physics.teleportRadius2;
 }
 
-bool HolePull(Ball* b)
+namespace {
+
+// Holes and the void pull alike: the speed is clamped, the marble is caught
+// within captureRadius2 of its cell's centre and drawn towards it with
+// strength k within reachRadius2; true when caught.
+bool PullToCentre(Ball* b, float captureRadius2, float reachRadius2, float k)
 {
     float dt = frameClock.factor;
     b->vx = Clamp(b->vx, PullSpeedLimit);
@@ -322,31 +327,28 @@ bool HolePull(Ball* b)
     float dx, dy;
     CellCentreDelta(b, &dx, &dy);
     float d2 = dx * dx + dy * dy;
-    if (d2 <= physics.innerRadius2) {
+    if (d2 <= captureRadius2) {
         b->vx = b->vy = 0.0f;
         return true;
     }
-    if (d2 <= physics.outerRadius2) {
-        b->vx += dt * physics.kPull * dx;
-        b->vy += dt * physics.kPull * dy;
+    if (d2 <= reachRadius2) {
+        b->vx += dt * k * dx;
+        b->vy += dt * k * dy;
     }
     return false;
 }
 
+}  // namespace
+
+bool HolePull(Ball* b)
+{
+    return PullToCentre(b, physics.innerRadius2, physics.outerRadius2, physics.kPull);
+}
+
+// The void reaches across the whole cell.
 bool VoidPull(Ball* b)
 {
-    float dt = frameClock.factor;
-    b->vx = Clamp(b->vx, PullSpeedLimit);
-    b->vy = Clamp(b->vy, PullSpeedLimit);
-    float dx, dy;
-    CellCentreDelta(b, &dx, &dy);
-    if (dx * dx + dy * dy <= physics.voidRadius2) {
-        b->vx = b->vy = 0.0f;
-        return true;
-    }
-    b->vx += dt * physics.kVoid * dx;
-    b->vy += dt * physics.kVoid * dy;
-    return false;
+    return PullToCentre(b, physics.voidRadius2, INFINITY, physics.kVoid);
 }
 
 bool HollowPull(Ball* b)
