@@ -271,7 +271,21 @@ struct PullCase {
     float expectVx, expectVy;
 };
 
-TEST_F(PhysicsTest, HolePullClampsAndSwallowsWithinEight)
+class PullTest : public PhysicsTest {
+protected:
+    // A marble at the case's place in the one-cell level, pulled once; its
+    // result and new speed checked. The marble is returned for further checks.
+    Ball* ExpectPull(const char* cell, bool (*pull)(Ball*), const PullCase& c)
+    {
+        Ball* b = Place({{cell}}, 32 + c.dx, 32 + c.dy, c.vx, c.vy);
+        EXPECT_EQ(pull(b), c.result);
+        EXPECT_NEAR(b->vx, c.expectVx, 1e-4f);
+        EXPECT_NEAR(b->vy, c.expectVy, 1e-4f);
+        return b;
+    }
+};
+
+TEST_F(PullTest, HolePullClampsAndSwallowsWithinEight)
 {
     const float k = physics.kPull;
     const PullCase cases[] = {
@@ -284,14 +298,11 @@ TEST_F(PhysicsTest, HolePullClampsAndSwallowsWithinEight)
     };
     for (const PullCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Ball* b = Place({{"o"}}, 32 + c.dx, 32 + c.dy, c.vx, c.vy);
-        EXPECT_EQ(HolePull(b), c.result);
-        EXPECT_NEAR(b->vx, c.expectVx, 1e-4f);
-        EXPECT_NEAR(b->vy, c.expectVy, 1e-4f);
+        ExpectPull("o", HolePull, c);
     }
 }
 
-TEST_F(PhysicsTest, VoidPullReachesEverywhereAndSwallowsWithin12_8)
+TEST_F(PullTest, VoidPullReachesEverywhereAndSwallowsWithin12_8)
 {
     const float k = physics.kVoid;
     const PullCase cases[] = {
@@ -302,14 +313,11 @@ TEST_F(PhysicsTest, VoidPullReachesEverywhereAndSwallowsWithin12_8)
     };
     for (const PullCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Ball* b = Place({{" "}}, 32 + c.dx, 32 + c.dy, c.vx, c.vy);
-        EXPECT_EQ(VoidPull(b), c.result);
-        EXPECT_NEAR(b->vx, c.expectVx, 1e-4f);
-        EXPECT_NEAR(b->vy, c.expectVy, 1e-4f);
+        ExpectPull(" ", VoidPull, c);
     }
 }
 
-TEST_F(PhysicsTest, HollowHoldsAndBumpPushes)
+TEST_F(PullTest, HollowHoldsAndBumpPushes)
 {
     const float k = physics.kPull;
     const PullCase cases[] = {
@@ -320,10 +328,7 @@ TEST_F(PhysicsTest, HollowHoldsAndBumpPushes)
     };
     for (const PullCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Ball* b = Place({{"h"}}, 32 + c.dx, 32 + c.dy, c.vx, c.vy);
-        EXPECT_EQ(HollowPull(b), c.result);
-        EXPECT_NEAR(b->vx, c.expectVx, 1e-4f);
-        EXPECT_NEAR(b->vy, c.expectVy, 1e-4f);
+        Ball* b = ExpectPull("h", HollowPull, c);
         float d2 = c.dx * c.dx + c.dy * c.dy;
         EXPECT_NEAR(b->z, d2 <= 924.16f ? -0.2f * (1 - d2 / 924.16f) : 0.0f, 1e-6f);
     }
