@@ -3,6 +3,7 @@
 // font.ini as loose files that stand in for the archive's members.
 #include "app/config.h"
 #include "res/pak.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -73,25 +74,18 @@ std::string LanguageFile(int easyLines, int normalLines, std::set<std::string> d
 
 class ConfigTest : public ::testing::Test {
 protected:
-    std::string oldDir, dir;
+    ScratchDir scratch;
 
     void SetUp() override
     {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-        oldDir = cwd;
-        char templ[] = "/tmp/kv_config_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir = templ;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch.Enter("kv_config"));
         ASSERT_EQ(system("mkdir data && cp " KV_SOURCE_DIR "/data/font.ini data/"), 0);
         WriteFile("data/text_en.txt", LanguageFile(8, 8));
     }
 
     void TearDown() override
     {
-        ASSERT_EQ(chdir(oldDir.c_str()), 0);
-        ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch.Leave());
     }
 
     static int Load(const std::string& config)

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "res/pak.h"
 #include "res/unicode_file.h"
+#include "tests/support/scratch_dir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,17 +16,11 @@ namespace {
 
 class DataPakTest : public ::testing::TestWithParam<const char*> {
 protected:
-    std::string oldDir, dir;
+    ScratchDir scratch;
 
     void SetUp() override
     {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-        oldDir = cwd;
-        char templ[] = "/tmp/kv_datapak_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir = templ;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch.Enter("kv_datapak"));
         ASSERT_EQ(symlink(KV_RUN_DIR "/data.pak", "data.pak"), 0);
         FILE* config = fopen("config.ini", "w");
         ASSERT_NE(config, nullptr);
@@ -35,8 +30,7 @@ protected:
 
     void TearDown() override
     {
-        ASSERT_EQ(chdir(oldDir.c_str()), 0);
-        ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch.Leave());
     }
 };
 

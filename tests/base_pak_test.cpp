@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "res/ini_file.h"
 #include "res/pak.h"
+#include "tests/support/scratch_dir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,26 +21,18 @@ namespace {
 // (the comma is on purpose) and, when asked, loose files.
 class PakTest : public ::testing::Test {
 protected:
-    std::string oldDir, dir;
+    ScratchDir scratch;
 
     void SetUp() override
     {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-        oldDir = cwd;
-        char templ[] = "/tmp/kv_pak_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir = templ;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch.Enter("kv_pak"));
         MakeZip("a,b.pak", {{"Data/Font.INI", "[x]\nSize=1\n"}, {"data/one.txt", "first"},
                             {"data/two.txt", "second member"}, {"data/empty.bin", ""}});
     }
 
     void TearDown() override
     {
-        ASSERT_EQ(chdir(oldDir.c_str()), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch.Leave());
     }
 
     static void MakeZip(const char* path, std::initializer_list<std::pair<const char*, std::string>> members)

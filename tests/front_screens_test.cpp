@@ -18,6 +18,7 @@
 #include "ui/screen_credits.h"
 #include "ui/screen_highscore.h"
 #include "ui/screen_slots.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -30,17 +31,11 @@ class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kv_front_screens_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch.Enter("kv_front_screens"));
     }
     void TearDown() override
     {
-        ASSERT_EQ(chdir(oldDir), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch.Leave());
     }
     static long FileSize(const char* name)
     {
@@ -52,8 +47,7 @@ protected:
         fclose(f);
         return size;
     }
-    std::string dir;
-    char oldDir[4096];
+    ScratchDir scratch;
 };
 
 // ---------------------------------------------------------------------------
