@@ -21,6 +21,7 @@
 #include "render/theme.h"
 #include "ui/draw2d.h"
 #include "ui/text.h"
+#include "tests/gfx_display.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ protected:
         ASSERT_EQ(0, chdir(dir.c_str()));
         const char* run = getenv("KV_RUN_DIR");
         ASSERT_EQ(0, symlink((std::string(run ? run : KV_RUN_DIR) + "/data.pak").c_str(), "data.pak"));
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_NE(nullptr, SDL_SetVideoMode(W, H, 0, SDL_OPENGL));
+        ASSERT_TRUE(OpenTestWindow(W, H)) << SDL_GetError();
         ASSERT_EQ(1, InitTextSystem());
         glViewport(0, 0, W, H);
         glMatrixMode(GL_PROJECTION);

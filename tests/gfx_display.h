@@ -6,12 +6,16 @@
 
 #include <SDL.h>
 
-inline bool OpenTestWindow(int width, int height)
+// A double-buffered window with a depth buffer of depthBits bits; false with
+// SDL_GetError telling why when there is none.
+inline bool OpenTestWindow(int width, int height, int depthBits = 16)
 {
     for (int i = 0; i < 30 && SDL_Init(SDL_INIT_VIDEO) != 0; i++)
         SDL_Delay(100);
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     return SDL_SetVideoMode(width, height, 0, SDL_OPENGL) != nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "app/logo_colors.h"
 #include "app/state.h"
 #include "render/logo.h"
+#include "tests/gfx_display.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ class LogoWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        ASSERT_NE(SDL_SetVideoMode(W, H, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+        ASSERT_TRUE(OpenTestWindow(W, H)) << SDL_GetError();
         gameState.screenWidth = W;
         gameState.screenHeight = H;
         glViewport(0, 0, W, H);

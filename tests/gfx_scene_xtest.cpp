@@ -23,6 +23,7 @@
 #include "render/theme.h"
 #include "ui/draw2d.h"
 #include "ui/text.h"
+#include "tests/gfx_display.h"
 
 namespace {
 
@@ -214,18 +215,7 @@ class SceneTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // The display may still be starting (or resetting after another
-        // client) when the test begins: give it a moment.
-        int started = -1;
-        for (int i = 0; i < 20 && started != 0; ++i) {
-            started = SDL_Init(SDL_INIT_VIDEO);
-            if (started != 0)
-                SDL_Delay(250);
-        }
-        ASSERT_EQ(0, started) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        ASSERT_TRUE(SDL_SetVideoMode(Width, Height, 0, SDL_OPENGL)) << SDL_GetError();
+        ASSERT_TRUE(OpenTestWindow(Width, Height, 24)) << SDL_GetError();
         ASSERT_TRUE(InitTextSystem());
         glViewport(0, 0, Width, Height);
         glMatrixMode(GL_PROJECTION);

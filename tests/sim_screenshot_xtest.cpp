@@ -8,6 +8,7 @@
 
 #include "app/state.h"
 #include "store/screenshot.h"
+#include "tests/gfx_display.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ Uint32 PixelAt(SDL_Surface* s, int x, int y, Uint8* r, Uint8* g, Uint8* b)
 TEST(Screenshot, WritesTheWindowTopDown)
 {
     const int width = 50, height = 48;  // rows of 150 bytes: padded in a surface
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    ASSERT_NE(SDL_SetVideoMode(width, height, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+    ASSERT_TRUE(OpenTestWindow(width, height)) << SDL_GetError();
     gameState.screenWidth = width;
     gameState.screenHeight = height;
 
