@@ -12,23 +12,22 @@ namespace {
 Song MenuSong()
 {
     Song s{"musicmenu.zik", "Marble Garden", 100, INS_EPIANO, INS_GLOCK, INS_GLOCK, {}, {}};
+    const char* themeChords = "C G Am F C G F,G C";
+    const char* theme =
+        "E5.6 D5.2 C5.4 G4.4 | B4.6 C5.2 D5.8 | C5.6 B4.2 A4.4 E4.4 | F4.4 A4.4 C5.8 |"
+        "E5.6 D5.2 C5.4 G5.4 | G5.6 F5.2 D5.8 | C5.4 A4.4 B4.4 D5.4 | C5.12 -.4";
     s.sections = {
         // 0 intro
         {"Fmaj7 G Em7 Am", "", "", 1, 1, 2, 0},
         // 1 theme
-        {"C G Am F C G F,G C",
-         "E5.6 D5.2 C5.4 G4.4 | B4.6 C5.2 D5.8 | C5.6 B4.2 A4.4 E4.4 | F4.4 A4.4 C5.8 |"
-         "E5.6 D5.2 C5.4 G5.4 | G5.6 F5.2 D5.8 | C5.4 A4.4 B4.4 D5.4 | C5.12 -.4",
-         "", 1, 1, 0, 0},
+        {themeChords, theme, "", 1, 1, 0, 0},
         // 2 bridge
         {"Am Em F C Dm Am F G",
          "A5.6 G5.2 E5.8 | G5.4 E5.4 B4.8 | A5.6 G5.2 F5.4 A5.4 | G5.12 -.4 |"
          "F5.6 E5.2 D5.4 F5.4 | E5.6 D5.2 C5.4 A4.4 | C5.4 D5.4 E5.4 F5.4 | D5.8 B4.4 G4.4",
          "", 2, 3, 2, 1},
         // 3 theme with a glockenspiel answer
-        {"C G Am F C G F,G C",
-         "E5.6 D5.2 C5.4 G4.4 | B4.6 C5.2 D5.8 | C5.6 B4.2 A4.4 E4.4 | F4.4 A4.4 C5.8 |"
-         "E5.6 D5.2 C5.4 G5.4 | G5.6 F5.2 D5.8 | C5.4 A4.4 B4.4 D5.4 | C5.12 -.4",
+        {themeChords, theme,
          "-.8 G5.4 C6.4 | -.8 D6.4 B5.4 | -.8 E6.4 C6.4 | -.8 C6.4 A5.4 |"
          "-.8 G5.4 C6.4 | -.8 B5.4 D6.4 | -.8 A5.4 B5.4 | -.4 E6.4 G6.8",
          2, 2, 0, 0},
@@ -89,21 +88,19 @@ Song GameSong2()
 Song GameSong3()
 {
     Song s{"musicjeu3.zik", "Bright Tiles", 132, INS_EPIANO, INS_GLOCK, INS_PLUCK, {}, {}};
+    const char* themeChords = "F Dm Bb C F Dm Gm C";
+    const char* theme =
+        "C5.2 F5.2 A5.2 F5.2 C6.4 A5.4 | D5.2 F5.2 A5.2 F5.2 D6.4 A5.4 | Bb5.4 A5.2 G5.2 F5.4 D5.4 |"
+        "E5.4 G5.4 C6.8 | C5.2 F5.2 A5.2 F5.2 C6.4 A5.4 | D6.2 C6.2 A5.2 F5.2 D5.4 F5.4 |"
+        "G5.4 Bb5.4 D6.4 Bb5.4 | C6.8 -.4 G5.4";
     s.sections = {
         {"F Dm Bb C", "", "", 3, 2, 2, 0},
-        {"F Dm Bb C F Dm Gm C",
-         "C5.2 F5.2 A5.2 F5.2 C6.4 A5.4 | D5.2 F5.2 A5.2 F5.2 D6.4 A5.4 | Bb5.4 A5.2 G5.2 F5.4 D5.4 |"
-         "E5.4 G5.4 C6.8 | C5.2 F5.2 A5.2 F5.2 C6.4 A5.4 | D6.2 C6.2 A5.2 F5.2 D5.4 F5.4 |"
-         "G5.4 Bb5.4 D6.4 Bb5.4 | C6.8 -.4 G5.4",
-         "", 3, 2, 0, 0},
+        {themeChords, theme, "", 3, 2, 0, 0},
         {"Bb C Am Dm Gm C F C7",
          "D6.6 C6.2 Bb5.8 | C6.6 Bb5.2 A5.4 G5.4 | A5.6 G5.2 E5.8 | F5.4 A5.4 D6.8 |"
          "Bb5.6 A5.2 G5.4 D5.4 | E5.4 G5.4 C6.4 E6.4 | F6.8 C6.8 | Bb5.4 G5.4 E5.4 C5.4",
          "", 2, 3, 2, 1},
-        {"F Dm Bb C F Dm Gm C",
-         "C5.2 F5.2 A5.2 F5.2 C6.4 A5.4 | D5.2 F5.2 A5.2 F5.2 D6.4 A5.4 | Bb5.4 A5.2 G5.2 F5.4 D5.4 |"
-         "E5.4 G5.4 C6.8 | C5.2 F5.2 A5.2 F5.2 C6.4 A5.4 | D6.2 C6.2 A5.2 F5.2 D5.4 F5.4 |"
-         "G5.4 Bb5.4 D6.4 Bb5.4 | C6.8 -.4 G5.4",
+        {themeChords, theme,
          "A6.8 F6.8 | F6.8 D6.8 | D6.8 Bb5.8 | E6.8 C6.8 | A6.8 F6.8 | F6.8 A6.8 | G6.8 Bb6.8 | G6.16",
          3, 2, 0, 0},
         {"Bb C Bb C", "D6.4 F6.4 D6.4 Bb5.4 | C6.4 E6.4 G6.8 | F6.4 D6.4 Bb5.4 D6.4 | E6.8 C6.8", "", 3, 2, 2, 1},
@@ -116,19 +113,18 @@ Song GameSong3()
 Song GameSong4()
 {
     Song s{"musicjeu4.zik", "Quiet Tilt", 92, INS_PLUCK, INS_EPIANO, INS_GLOCK, {}, {}};
+    const char* themeChords = "Em C G D Em C Am B7";
+    const char* theme =
+        "B4.4 E5.4 G5.4 F#5.4 | E5.8 G5.4 E5.4 | D5.4 G5.4 B5.4 A5.4 | F#5.12 -.4 |"
+        "B4.4 E5.4 G5.4 B5.4 | C6.6 B5.2 G5.8 | A5.4 C6.4 E5.4 A5.4 | F#5.8 D#5.8";
     s.sections = {
         {"Em C G D", "", "", 1, 1, 2, 0},
-        {"Em C G D Em C Am B7",
-         "B4.4 E5.4 G5.4 F#5.4 | E5.8 G5.4 E5.4 | D5.4 G5.4 B5.4 A5.4 | F#5.12 -.4 |"
-         "B4.4 E5.4 G5.4 B5.4 | C6.6 B5.2 G5.8 | A5.4 C6.4 E5.4 A5.4 | F#5.8 D#5.8",
-         "", 4, 1, 2, 0},
+        {themeChords, theme, "", 4, 1, 2, 0},
         {"C D Bm Em Am D G B7",
          "E5.6 G5.2 C6.8 | D6.6 C6.2 A5.8 | B5.6 A5.2 F#5.8 | G5.4 F#5.4 E5.8 |"
          "C6.6 B5.2 A5.8 | A5.4 B5.4 C6.4 D6.4 | B5.8 G5.8 | A5.8 F#5.4 D#5.4",
          "", 2, 4, 1, 1},
-        {"Em C G D Em C Am B7",
-         "B4.4 E5.4 G5.4 F#5.4 | E5.8 G5.4 E5.4 | D5.4 G5.4 B5.4 A5.4 | F#5.12 -.4 |"
-         "B4.4 E5.4 G5.4 B5.4 | C6.6 B5.2 G5.8 | A5.4 C6.4 E5.4 A5.4 | F#5.8 D#5.8",
+        {themeChords, theme,
          "G4.16 | E4.16 | G4.16 | A4.16 | G4.16 | E4.16 | C5.16 | B4.16", 2, 4, 0, 0},
         {"C Am B7 B7", "E5.8 G5.8 | C6.8 A5.8 | B5.16 | -.16", "", 1, 1, 2, 0},
     };
