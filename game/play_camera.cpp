@@ -14,3 +14,12 @@ void ViewFollowsPlayer()
     gameState.viewPitch = gameState.cameraPitch;
     gameState.viewDistance = gameState.cameraDistance;
 }
+
+void SetPlayerCamera(float yaw, float pitch, float distance)
+{
+    gameState.cameraYaw = yaw;
+    gameState.cameraPitch = pitch;
+    gameState.cameraDistance = distance;
+    ViewFollowsPlayer();
+    PlaceViewCamera();
+}

@@ -8,5 +8,8 @@ void PlaceViewCamera();
 // The view takes the player's camera again; the GL camera stays put until
 // PlaceViewCamera, so a caller can skip it when nothing moved.
 void ViewFollowsPlayer();
+// The player's camera and the view both at the given angles and distance,
+// and the GL camera placed there.
+void SetPlayerCamera(float yaw, float pitch, float distance);
 
 #endif

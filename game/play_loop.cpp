@@ -65,15 +65,6 @@ const HeldKeyBinding heldKeyBindings[HeldKeyCount] = {
     exit(0);
 }
 
-void SetPlayerCamera(float yaw, float pitch, float distance)
-{
-    gameState.cameraYaw = yaw;
-    gameState.cameraPitch = pitch;
-    gameState.cameraDistance = distance;
-    ViewFollowsPlayer();
-    PlaceViewCamera();
-}
-
 void BuildGeometry(const PlayState* play)
 {
     BuildBoardLists(*play);

@@ -25,6 +25,7 @@
 #include "app/state.h"
 #include "app/video.h"
 #include "game/level.h"
+#include "game/play_camera.h"
 #include "game/rules.h"
 #include "game/screen_overlay.h"
 #include "game/seam.h"
@@ -161,17 +162,6 @@ void DifferingRows(const Frame& a, const Frame& b, int* first, int* last)
                 break;
             }
         }
-}
-
-void SetPlayerCamera(float yaw, float pitch, float distance)
-{
-    gameState.cameraYaw = yaw;
-    gameState.cameraPitch = pitch;
-    gameState.cameraDistance = distance;
-    gameState.viewYaw = yaw;
-    gameState.viewPitch = pitch;
-    gameState.viewDistance = distance;
-    PlaceCamera(yaw, pitch, distance);
 }
 
 bool FileExists(const char* name)
