@@ -25,8 +25,6 @@ PORT=${PORT:-4242}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 work=$(mktemp -d)
-passed=0
-failed=0
 game_pid=
 server_pid=
 
@@ -37,16 +35,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-check() {  # check <description> <command...>
-    local what=$1; shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $what"
-    fi
-}
+. "$SOURCE_DIR/tests/support/e2e.sh"
 
 shot() {
     [ -n "${KV_SHOT_DIR:-}" ] && import -window root "$KV_SHOT_DIR/highscore_$1.png" 2>/dev/null
@@ -71,9 +60,9 @@ first_name() { head -c 40 "$1" | tr -d '\000'; }
 first_score() { od -An -t u4 -j 48 -N 4 "$1" | tr -d ' '; }
 
 dir=$work/game
+copy_game "$dir"
 mkdir -p "$dir/save"
-cp "$RUN_DIR/kravelon" "$RUN_DIR/data.pak" "$dir/"
-sed 's/^SendScore=.*/SendScore=1/' "$SOURCE_DIR/data/config.ini" >"$dir/config.ini"
+sed -i 's/^SendScore=.*/SendScore=1/' "$dir/config.ini"
 write_slot "$dir/save/save00.sav" 2 0 3 5000
 write_slot "$dir/save/save01.sav" 999 0 3 9000    # past the last level
 write_slot "$dir/save/save02.sav" 1 7 3 9000      # no such difficulty
@@ -91,13 +80,9 @@ check "score server listening on port $PORT" grep -q "listening on 127.0.0.1:$PO
 # --- the game ----------------------------------------------------------------
 (cd "$dir" && exec timeout -k 5 120 ./kravelon >out 2>err) &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --name "Kravelon" 2>/dev/null | head -1)
-check "game window opened" [ -n "$window" ]
-sleep 1
-xdotool key Escape  # skips the start-up logo
-sleep 3
-xdotool mousemove --window "$window" 4 4  # off every entry and slot row
-sleep 0.3
+check "game window opened" await_window
+skip_logo
+pointer_off_entries
 before=$(od -An -tx1 "$dir/score.zev" | md5sum)
 
 # Game, Load; slots 1 and 2 are refused, slot 0 loads.
@@ -145,5 +130,4 @@ check "nothing on stderr" [ ! -s "$dir/err" ]
 [ -s "$dir/err" ] && sed 's/^/  game stderr: /' "$dir/err"
 [ -s "$work/server.err" ] && sed 's/^/  server: /' "$work/server.err"
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

@@ -23,18 +23,7 @@ work=$(mktemp -d)
 game_pid=
 watchdog=
 trap 'stop_game; rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check <description> <command...>
-    local what=$1; shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $what"
-    fi
-}
+. "$SOURCE_DIR/tests/support/e2e.sh"
 
 # A run directory with the corridor level, the default settings and a score
 # table no test game can enter (so the high-score screen never asks for a
@@ -42,9 +31,8 @@ check() {  # check <description> <command...>
 # With "shipped" as second argument the game plays the levels of data.pak.
 fresh_dir() {
     local dir=$work/$1
+    copy_game "$dir"
     mkdir -p "$dir/data/level"
-    cp "$RUN_DIR/kravelon" "$RUN_DIR/data.pak" "$dir/"
-    cp "$SOURCE_DIR/data/config.ini" "$dir/config.ini"
     if [ "${2:-}" != shipped ]; then
         "$LEVELC" "$dir/data/level/demo_easy.lvl" "$FIXTURES/corridor.txt" >/dev/null || return 1
     fi
@@ -64,16 +52,9 @@ start_game() {
     game_pid=$!
     (sleep 150; kill -KILL "$game_pid") >/dev/null 2>&1 &
     watchdog=$!
-    window=$(timeout 20 xdotool search --sync --name "Kravelon" 2>/dev/null | head -1)
-    [ -n "$window" ] || return 1
-    # A key release skips the start-up logo; the menu ignores keys until its
-    # fade-in is over, and Escape does nothing on the main menu anyway.
-    sleep 1
-    xdotool key Escape
-    sleep 3
-    # Off every entry, so that Up and Down move the selection.
-    xdotool mousemove --window "$window" 4 4
-    sleep 0.3
+    await_window || return 1
+    skip_logo
+    pointer_off_entries
 }
 
 # Running, and not just a zombie waiting to be reaped.
@@ -286,5 +267,4 @@ else
 fi
 stop_game
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -14,18 +14,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check <description> <command...>
-    local what=$1; shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $what"
-    fi
-}
+. "$SOURCE_DIR/tests/support/e2e.sh"
 
 contains() { grep -qF -- "$2" "$1"; }
 lacks() { ! grep -qF -- "$2" "$1"; }
@@ -33,9 +22,7 @@ lacks() { ! grep -qF -- "$2" "$1"; }
 # A fresh run directory: the program, data.pak and a default config.ini.
 fresh_dir() {
     local dir=$work/$1
-    mkdir -p "$dir"
-    cp "$RUN_DIR/kravelon" "$RUN_DIR/data.pak" "$dir/"
-    cp "$SOURCE_DIR/data/config.ini" "$dir/config.ini"
+    copy_game "$dir"
     echo "$dir"
 }
 
@@ -63,18 +50,13 @@ run_and_quit() {
     local pid=$!
     bright=0 fading=0 quit_seconds=0 caption=
     local window
-    window=$(timeout 20 xdotool search --sync --name "Kravelon" 2>/dev/null | head -1)
-    if [ -z "$window" ]; then
+    if ! await_window; then
         kill -KILL "$pid" 2>/dev/null
         wait "$pid"; echo $? >"$dir/rc"
         return
     fi
     caption=$(xdotool getwindowname "$window")
-    # A key release skips the start-up logo; the menu then fades in, and
-    # Escape does nothing on the main menu.
-    sleep 1
-    xdotool key Escape
-    sleep 3  # the fade-in lasts about 1.7 s
+    skip_logo
     bright=$(screen_brightness)
     # The pointer at the top hovers no menu entry; Up then Return picks the
     # last entry, Quit, and any key release quits while the menu is bare.
@@ -166,5 +148,4 @@ check "damaged data.pak message" contains "$dir/err" \
     "Langage File zip:data.pak,data/text_en.txt not found"
 check "damaged data.pak start-up failure" contains "$dir/err" "Error while reading config file"
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish
