@@ -10,6 +10,7 @@
 #include "store/highscore.h"
 #include "store/save_game.h"
 #include "sim_levels.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -45,11 +46,7 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kv_store_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch.Enter("kv_store"));
         mkdir("save", 0755);
         AllocHighScores();
     }
@@ -57,10 +54,9 @@ protected:
     {
         FreeHighScores();
         FreeHighScores();  // twice is harmless
-        ASSERT_EQ(chdir(oldDir), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch.Leave());
     }
-    std::string dir;
-    char oldDir[4096];
+    ScratchDir scratch;
 };
 
 TEST_F(StoreTest, SaveSlotIsSixteenLittleEndianBytes)
