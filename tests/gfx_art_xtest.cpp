@@ -41,12 +41,7 @@ protected:
         ASSERT_EQ(0, symlink((std::string(run ? run : KV_RUN_DIR) + "/data.pak").c_str(), "data.pak"));
         ASSERT_TRUE(OpenTestWindow(W, H)) << SDL_GetError();
         ASSERT_EQ(1, InitTextSystem());
-        glViewport(0, 0, W, H);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45, (double)W / H, 0.1, 10.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        SetTestPerspective(W, H, 10.0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         gameState.mipmapping = 1;

@@ -150,12 +150,7 @@ void MakeDataTree(const std::string& root)
 
 void SetDisplayState()
 {
-    glViewport(0, 0, W, H);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, (double)W / H, 0.1, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    SetTestPerspective(W, H, 10.0);
     glClearColor(0, 0, 0, 1);
     glDepthFunc(GL_LEQUAL);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

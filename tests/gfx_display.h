@@ -5,6 +5,8 @@
 #define KV_TESTS_GFX_DISPLAY_H
 
 #include <SDL.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
 
 // A double-buffered window with a depth buffer of depthBits bits; false with
 // SDL_GetError telling why when there is none.
@@ -17,6 +19,18 @@ inline bool OpenTestWindow(int width, int height, int depthBits = 16)
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     return SDL_SetVideoMode(width, height, 0, SDL_OPENGL) != nullptr;
+}
+
+// The whole window as viewport, seen through a 45 degree perspective from 0.1
+// to zFar, with an identity model-view matrix selected.
+inline void SetTestPerspective(int width, int height, double zFar)
+{
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, (double)width / height, 0.1, zFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
 
 #endif

@@ -34,11 +34,7 @@ protected:
         ASSERT_TRUE(OpenTestWindow(W, H)) << SDL_GetError();
         gameState.screenWidth = W;
         gameState.screenHeight = H;
-        glViewport(0, 0, W, H);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, (double)W / H, 0.1, 100.0);
-        glMatrixMode(GL_MODELVIEW);
+        SetTestPerspective(W, H, 100.0);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);

@@ -217,11 +217,7 @@ protected:
     {
         ASSERT_TRUE(OpenTestWindow(Width, Height, 24)) << SDL_GetError();
         ASSERT_TRUE(InitTextSystem());
-        glViewport(0, 0, Width, Height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, (double)Width / Height, 0.1, 10.0);
-        glMatrixMode(GL_MODELVIEW);
+        SetTestPerspective(Width, Height, 10.0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_TEXTURE_2D);
