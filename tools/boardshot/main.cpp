@@ -5,6 +5,7 @@
 //
 // RUNDIR holds data.pak. Needs a display (run it under xvfb-run).
 #include "app/state.h"
+#include "app/video.h"
 #include "game/level.h"
 #include "render/board_lists.h"
 #include "render/menu_objects.h"
@@ -138,25 +139,7 @@ Level* BuildLevel()
 // The display state the game's video set-up gives every frame.
 void SetDisplayState()
 {
-    gameState.screenWidth = kWidth;
-    gameState.screenHeight = kHeight;
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, (double)kWidth / kHeight, 0.1, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_TEXTURE_2D);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
+    InitGLState(kWidth, kHeight, 45.0);
     edgeClampSupported = 1;
 }
 

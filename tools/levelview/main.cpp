@@ -43,6 +43,7 @@
 
 #include "app/config.h"
 #include "app/state.h"
+#include "app/video.h"
 #include "game/level.h"
 #include "render/board_lists.h"
 #include "render/hud.h"
@@ -189,32 +190,11 @@ bool OpenWindow(int width, int height)
         fprintf(stderr, "levelview: no OpenGL window: %s\n", SDL_GetError());
         return false;
     }
-    gameState.screenWidth = width, gameState.screenHeight = height;
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, (double)width / height, 0.1, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_TEXTURE_2D);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
+    InitGLState(width, height, 45.0);
     Set2DScreenSize(width, height);
     // As the game does at start-up: without edge clamping the clamped floor
     // tiles show dark seams.
-    const char* extensions = (const char*)glGetString(GL_EXTENSIONS);
-    edgeClampSupported = extensions && (strstr(extensions, "GL_EXT_texture_edge_clamp ")
-                                        || strstr(extensions, "GL_SGIS_texture_edge_clamp "));
+    CheckEdgeClampExtension();
     return true;
 }
 
