@@ -15,6 +15,29 @@
 
 #include <new>
 
+namespace {
+
+// The play loop hands PlaySound to the rules' seam as it is: both id lists must agree.
+constexpr bool SameIds(const int (&ours)[SfxCount], const int (&theirs)[SfxCount])
+{
+    for (int i = 0; i < SfxCount; ++i) {
+        if (ours[i] != theirs[i])
+            return false;
+    }
+    return true;
+}
+constexpr int sfxIds[SfxCount] = {SfxMenuChoice, SfxMenuClick, SfxBallBall, SfxBallWall, SfxBallFall,
+    SfxButton, SfxDoor, SfxTeleportStart, SfxTeleportEnd, SfxLost, SfxWon, SfxError, SfxCling,
+    SfxStart, SfxTimeUp, SfxTime};
+constexpr int soundIds[SfxCount] = {SOUND_MENU_CHOICE, SOUND_MENU_CLICK, SOUND_BALL_BALL,
+    SOUND_BALL_WALL, SOUND_BALL_FALL, SOUND_BUTTON, SOUND_DOOR, SOUND_TELEPORT_START,
+    SOUND_TELEPORT_END, SOUND_LOST, SOUND_WON, SOUND_ERROR, SOUND_BONUS, SOUND_START, SOUND_TIME_UP,
+    SOUND_TIME_TICK};
+static_assert((int)SfxCount == (int)SOUND_COUNT && SameIds(sfxIds, soundIds),
+              "sound ids of the rules and of the audio player differ");
+
+}  // namespace
+
 const char* const soundEffectPaths[SOUND_COUNT] = {
     "zip:data.pak,data/sfx/menuchoix.wav",
     "zip:data.pak,data/sfx/menuclic.wav",

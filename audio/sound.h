@@ -4,11 +4,11 @@
 #ifndef KV_AUDIO_SOUND_H
 #define KV_AUDIO_SOUND_H
 
-#include "game/seam.h"
+#include "sim/seam.h"
 
 #include <mikmod.h>
 
-// Sound effects: the ids are the simulation's SfxId (game/seam.h), one list
+// Sound effects: the ids are the simulation's SfxId (sim/seam.h), one list
 // for both sides; the audio code names them as below.
 enum SoundId {
     SOUND_MENU_CHOICE = SfxMenuChoice,        // menu selection moves

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "game/level.h"
+#include "core/level.h"
 
 // Scale and centring of a board in the scene: the longer side spans 1.0
 // from -0.5, the shorter one is centred by the offset.

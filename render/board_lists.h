@@ -6,7 +6,7 @@
 
 #include <GL/gl.h>
 
-#include "game/play_state.h"
+#include "core/play_state.h"
 #include "render/board_geometry.h"
 #include "render/model3d.h"  // CellSize
 

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "app/config.h"
+#include "core/config.h"
 
 TextFont hudFont;
 HudTexts hudTexts = {{-1, -1, -1, -1}, -1, 0, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {}};

@@ -4,8 +4,8 @@
 #ifndef KV_RENDER_HUD_H
 #define KV_RENDER_HUD_H
 
-#include "game/play_state.h"
-#include "ui/text.h"
+#include "core/play_state.h"
+#include "render/text.h"
 
 enum { HudLabelLevel, HudLabelLives, HudLabelScore, HudLabelTime, HudLabelCount };
 

@@ -7,10 +7,10 @@
 
 #include <SDL.h>
 
-#include "app/frame_clock.h"
-#include "app/logo_colors.h"
-#include "app/state.h"
-#include "ui/draw2d.h"
+#include "core/frame_clock.h"
+#include "render/logo_colors.h"
+#include "core/state.h"
+#include "render/draw2d.h"
 
 #define END {0.0f, 0.0f, -1.0f}
 

@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "render/texture.h"
-#include "ui/menu_text.h"
+#include "render/menu_text.h"
 
 MenuObjects menuObjects;
 MenuMarble menuMarbles[MENU_MARBLE_COUNT];

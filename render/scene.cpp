@@ -1,12 +1,12 @@
 #include "render/scene.h"
 
-#include "app/state.h"
+#include "core/state.h"
 #include "render/board_lists.h"
 #include "render/hud.h"
 #include "render/model3d.h"
 #include "render/quat.h"
 #include "render/theme.h"
-#include "ui/draw2d.h"
+#include "render/draw2d.h"
 
 static const float AmbientBoard[4] = {0.25f, 0.25f, 0.25f, 1.0f};
 static const float AmbientMarble[4] = {0.2f, 0.2f, 0.2f, 1.0f};

@@ -5,7 +5,7 @@
 #ifndef KV_RENDER_SCENE_H
 #define KV_RENDER_SCENE_H
 
-#include "game/play_state.h"
+#include "core/play_state.h"
 
 // Draws the tilted board, the reflection in ice (gameState.reflections), the
 // shadows, doors, marbles and bonuses, then the head-up display when `hud`

@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "res/pak.h"
 
 #ifndef GL_CLAMP_TO_EDGE

@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "res/ini_file.h"
 
 Theme theme;

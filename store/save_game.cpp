@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "app/state.h"
+#include "core/state.h"
 
 SaveSlot saveSlots[SaveSlotCount];
 

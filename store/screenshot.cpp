@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 
 int TakeScreenshot(const char* fileName)
 {

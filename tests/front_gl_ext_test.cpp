@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/supervisor.h"
-#include "app/video.h"
+#include "front/supervisor.h"
+#include "front/video.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/config.h"
-#include "app/menu.h"
-#include "app/state.h"
+#include "core/config.h"
+#include "front/menu.h"
+#include "core/state.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <vector>
 
-#include "app/config.h"
-#include "app/state.h"
-#include "game/screen_overlay.h"
-#include "game/seam.h"
+#include "core/config.h"
+#include "core/state.h"
+#include "front/screen_overlay.h"
+#include "sim/seam.h"
 
 namespace {
 

@@ -20,22 +20,22 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
-#include "app/config.h"
-#include "app/frame_clock.h"
-#include "app/state.h"
-#include "app/video.h"
-#include "game/level.h"
-#include "game/play_camera.h"
-#include "game/rules.h"
-#include "game/screen_overlay.h"
-#include "game/seam.h"
+#include "core/config.h"
+#include "core/frame_clock.h"
+#include "core/state.h"
+#include "front/video.h"
+#include "core/level.h"
+#include "front/play_camera.h"
+#include "sim/rules.h"
+#include "front/screen_overlay.h"
+#include "sim/seam.h"
 #include "render/board_lists.h"
 #include "render/hud.h"
 #include "render/menu_objects.h"
 #include "render/theme.h"
 #include "store/screenshot.h"
-#include "ui/draw2d.h"
-#include "ui/text.h"
+#include "render/draw2d.h"
+#include "render/text.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "app/state.h"
-#include "game/level_clock.h"
-#include "game/play_loop.h"
-#include "game/rules.h"
-#include "game/tilt_input.h"
+#include "core/state.h"
+#include "sim/level_clock.h"
+#include "front/play_loop.h"
+#include "sim/rules.h"
+#include "sim/tilt_input.h"
 #include "sim_levels.h"
 
 namespace {

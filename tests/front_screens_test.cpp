@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/state.h"
-#include "game/level.h"
+#include "core/state.h"
+#include "core/level.h"
 #include "store/highscore.h"
 #include "store/save_game.h"
-#include "ui/screen_credits.h"
-#include "ui/screen_highscore.h"
-#include "ui/screen_slots.h"
+#include "front/screen_credits.h"
+#include "front/screen_highscore.h"
+#include "front/screen_slots.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

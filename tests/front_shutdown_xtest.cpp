@@ -5,9 +5,9 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
-#include "app/init.h"
-#include "app/state.h"
-#include "app/video.h"
+#include "front/init.h"
+#include "core/state.h"
+#include "front/video.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
-#include "app/state.h"
-#include "app/video.h"
+#include "core/state.h"
+#include "front/video.h"
 
 namespace {
 

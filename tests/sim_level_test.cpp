@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "game/level.h"
+#include "core/state.h"
+#include "core/level.h"
 #include "sim_levels.h"
 
 namespace {

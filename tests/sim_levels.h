@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/state.h"
-#include "game/level.h"
-#include "game/seam.h"
+#include "core/state.h"
+#include "core/level.h"
+#include "sim/seam.h"
 
 // ' ' void, '.' stone, '#' wall solid on all sides, 'o' hole, 'h' hollow,
 // 'n' bump, 'i' ice, 'm' mud, '*' bonus on stone, 'a'..'f' marble start of

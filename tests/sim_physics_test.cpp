@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
-#include "app/state.h"
-#include "game/physics.h"
+#include "core/state.h"
+#include "sim/physics.h"
 #include "sim_levels.h"
 
 namespace {

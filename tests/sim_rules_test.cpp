@@ -2,10 +2,10 @@
 // teleporters, the HARD time limit, scoring, the level clock and the tilt.
 #include <gtest/gtest.h>
 
-#include "app/state.h"
-#include "game/level_clock.h"
-#include "game/rules.h"
-#include "game/tilt_input.h"
+#include "core/state.h"
+#include "sim/level_clock.h"
+#include "sim/rules.h"
+#include "sim/tilt_input.h"
 #include "sim_levels.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // onto its pad wins, one rolled into a hole costs a life.
 #include <gtest/gtest.h>
 
-#include "app/state.h"
-#include "game/level.h"
-#include "game/seam.h"
-#include "game/sim_step.h"
+#include "core/state.h"
+#include "core/level.h"
+#include "sim/seam.h"
+#include "sim/sim_step.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-# tests/<layer>_<what>_test.cpp   headless GoogleTest, links kv_<layer>
-# tests/<layer>_<what>_xtest.cpp  GoogleTest that opens a display: runs under its own Xvfb
+# tests/<folder>_<what>_test.cpp   headless GoogleTest, links kv_<folder> (see layers.txt)
+# tests/<folder>_<what>_xtest.cpp  GoogleTest that opens a display: runs under its own Xvfb
 # tests/<what>_test.sh            end-to-end run of the real program under Xvfb
 #
 # Every test runs in the build tree with KV_RUN_DIR (the run directory with
@@ -19,7 +19,7 @@ foreach(src ${kv_unit_tests})
   get_filename_component(name ${src} NAME_WE)
   string(REGEX MATCH "^[a-z]+" layer ${name})
   if(NOT TARGET kv_${layer})
-    message(FATAL_ERROR "${src}: no layer kv_${layer}")
+    message(FATAL_ERROR "${src}: no library kv_${layer}")
   endif()
   add_executable(${name} ${src})
   target_link_libraries(${name} PRIVATE kv_${layer} GTest::gtest GTest::gtest_main)
@@ -43,3 +43,9 @@ foreach(script ${kv_script_tests})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KV_TEST_ENV}"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600)
 endforeach()
+
+# The include order of the folders, checked on the sources themselves.
+add_test(NAME layers_check COMMAND bash ${CMAKE_SOURCE_DIR}/tests/layers_check.sh ${CMAKE_SOURCE_DIR})
+
+# The scene test builds its board from a level set up by the rules.
+target_link_libraries(render_scene_xtest PRIVATE kv_sim)

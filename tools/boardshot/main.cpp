@@ -4,15 +4,15 @@
 //   boardshot RUNDIR OUT.png [yaw pitch distance]
 //
 // RUNDIR holds data.pak. Needs a display (run it under xvfb-run).
-#include "app/state.h"
-#include "app/video.h"
-#include "game/level.h"
+#include "core/state.h"
+#include "front/video.h"
+#include "core/level.h"
 #include "render/board_lists.h"
 #include "render/menu_objects.h"
 #include "render/scene.h"
 #include "render/theme.h"
 #include "tools/artkit/png_write.h"
-#include "ui/draw2d.h"
+#include "render/draw2d.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -41,19 +41,19 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/config.h"
-#include "app/state.h"
-#include "app/video.h"
-#include "game/level.h"
+#include "core/config.h"
+#include "core/state.h"
+#include "front/video.h"
+#include "core/level.h"
 #include "render/board_lists.h"
 #include "render/hud.h"
 #include "render/menu_objects.h"
 #include "render/scene.h"
 #include "render/theme.h"
 #include "res/pak.h"
-#include "ui/draw2d.h"
-#include "ui/menu_text.h"
-#include "ui/text.h"
+#include "render/draw2d.h"
+#include "render/menu_text.h"
+#include "render/text.h"
 
 #include "png_write.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "game/level.h"
-#include "game/sim_step.h"
+#include "core/state.h"
+#include "core/level.h"
+#include "sim/sim_step.h"
 #include "res/pak.h"
 
 namespace {

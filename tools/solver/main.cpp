@@ -1,7 +1,7 @@
 // solver [-d DIFFICULTY] [-m MOVES] [-n NODES] [-t TAPS] [-o SCRIPT] LEVELS LEVEL
 //
 // Looks for an input script that wins one level, playing the game's own
-// simulation step (game/sim_step.h) exactly as tools/runner replays it.
+// simulation step (sim/sim_step.h) exactly as tools/runner replays it.
 // LEVELS is a level file, or a level source (.txt) compiled on the fly; LEVEL
 // is a 0-based index or, for a source, a level name.
 //
@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "game/level.h"
-#include "game/sim_step.h"
+#include "core/state.h"
+#include "core/level.h"
+#include "sim/sim_step.h"
 #include "tools/levelc/level_source.h"
 
 namespace {

@@ -1,0 +1,269 @@
+#include "core/config.h"
+
+#include "platform/platform.h"
+#include "res/pak.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+AppConfig appConfig;
+TextTable textTable;
+FontSettings fontGameBig, fontGameSmall, fontGameSmallNumber, fontCreditBig, fontCreditSmall,
+    fontCopyright, fontMenuBig, fontMenuSmall;
+
+static const char* const kConfigFile = "config.ini";
+static const char* const kFontIni = "zip:data.pak,data/font.ini";
+
+// ---------------------------------------------------------------------------
+// Settings
+// ---------------------------------------------------------------------------
+
+struct SettingKey {
+    const char* key;
+    const char* def;
+    int AppConfig::*field;
+};
+
+// In the order they are read.
+static const SettingKey kSettings[] = {
+    {"Width", "640", &AppConfig::Width},   {"Height", "480", &AppConfig::Height},
+    {"Level", "0", &AppConfig::Level},     {"Music", "0", &AppConfig::Music},
+    {"Sound", "0", &AppConfig::Sound},     {"Reflect", "0", &AppConfig::Reflect},
+    {"SendScore", "0", &AppConfig::SendScore},
+};
+
+// atoi's reading (leading blanks and sign, leading digits, 0 for text),
+// without its undefined result for numbers beyond int: those are clamped.
+static int ParseSetting(const char* text)
+{
+    errno = 0;
+    long value = strtol(text, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return (int)value;
+}
+
+static void ReadSettings()
+{
+    AString value;
+    if (!appConfig.ConfigIni.GetValue("Lang", appConfig.Lang))
+        appConfig.Lang.Assign("en");
+    for (const SettingKey& s : kSettings) {
+        if (!appConfig.ConfigIni.GetValue(s.key, value))
+            value.Assign(s.def);
+        appConfig.*s.field = ParseSetting(value.c_str());
+    }
+    appConfig.MipMapping = 1;
+}
+
+static bool IsKnownMode(int width, int height)
+{
+    static const int modes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
+    for (const auto& m : modes) {
+        if (m[0] == width && m[1] == height)
+            return true;
+    }
+    return false;
+}
+
+static int ZeroUnlessBelow(int value, int limit)
+{
+    return (value >= 0 && value < limit) ? value : 0;
+}
+
+static void CheckSettings()
+{
+    if (!IsKnownMode(appConfig.Width, appConfig.Height)) {
+        appConfig.Width = 640;
+        appConfig.Height = 480;
+    }
+    appConfig.Level = ZeroUnlessBelow(appConfig.Level, 3);
+    appConfig.Music = ZeroUnlessBelow(appConfig.Music, 2);
+    appConfig.Sound = ZeroUnlessBelow(appConfig.Sound, 2);
+}
+
+void SaveConfig()
+{
+    const struct {
+        const char* key;
+        int value;
+    } values[] = {
+        {"Width", appConfig.Width},     {"Height", appConfig.Height}, {"Level", appConfig.Level},
+        {"Reflect", appConfig.Reflect}, {"Music", appConfig.Music},   {"Sound", appConfig.Sound},
+        {"SendScore", appConfig.SendScore},
+    };
+    for (const auto& v : values) {
+        char text[16];
+        snprintf(text, sizeof(text), "%d", v.value);
+        appConfig.ConfigIni.SetValue(v.key, text);
+    }
+    appConfig.ConfigIni.Save(kConfigFile);
+}
+
+// ---------------------------------------------------------------------------
+// Language texts
+// ---------------------------------------------------------------------------
+
+struct TextKey {
+    const char* key;
+    WString TextTable::*field;
+};
+
+// Required keys in lookup order; the sixteen optional lines are read between
+// kTextsBefore and kTextsAfter.
+static const TextKey kTextsBefore[] = {
+    {"HighScores", &TextTable::HighScores}, {"Easy", &TextTable::Easy},
+    {"Normal", &TextTable::Normal},         {"Hard", &TextTable::Hard},
+    {"PressAnyKey", &TextTable::PressAnyKey}, {"EnterYourName", &TextTable::EnterYourName},
+    {"Score", &TextTable::Score},           {"Level", &TextTable::Level},
+    {"Rank", &TextTable::Rank},             {"Name", &TextTable::Name},
+    {"Lives", &TextTable::Lives},           {"Time", &TextTable::Time},
+    {"Save", &TextTable::Save},             {"SaveGame", &TextTable::SaveGame},
+    {"LoadGame", &TextTable::LoadGame},     {"Empty", &TextTable::Empty},
+    {"Conception", &TextTable::Conception}, {"Programming", &TextTable::Programming},
+    {"Additionnal", &TextTable::Additionnal}, {"Graphisme", &TextTable::Graphisme},
+    {"Sound", &TextTable::Sound},           {"Music", &TextTable::Music},
+    {"SendScore", &TextTable::SendScore},   {"Copyright", &TextTable::Copyright},
+    {"Product", &TextTable::Product},
+};
+
+static const TextKey kTextsAfter[] = {
+    {"MenuGame", &TextTable::MenuGame},           {"MenuHighScores", &TextTable::MenuHighScores},
+    {"MenuOptions", &TextTable::MenuOptions},     {"MenuAbout", &TextTable::MenuAbout},
+    {"MenuQuit", &TextTable::MenuQuit},           {"MenuPlay", &TextTable::MenuPlay},
+    {"MenuSave", &TextTable::MenuSave},           {"MenuLoad", &TextTable::MenuLoad},
+    {"MenuBack", &TextTable::MenuBack},           {"MenuSound", &TextTable::MenuSound},
+    {"MenuMusic", &TextTable::MenuMusic},         {"MenuDifficulty", &TextTable::MenuDifficulty},
+    {"MenuMipMapping", &TextTable::MenuMipMapping}, {"MenuReflect", &TextTable::MenuReflect},
+    {"MenuResolution", &TextTable::MenuResolution}, {"ON", &TextTable::ON},
+    {"OFF", &TextTable::OFF},                     {"MessageGameLost", &TextTable::MessageGameLost},
+    {"MessageGameWin", &TextTable::MessageGameWin}, {"MessageLevelWin", &TextTable::MessageLevelWin},
+    {"MessageNewBall", &TextTable::MessageNewBall}, {"MessageTimeUp", &TextTable::MessageTimeUp},
+    {"MessageStart", &TextTable::MessageStart},   {"MessagePause", &TextTable::MessagePause},
+};
+
+template <size_t N>
+static bool ReadRequiredTexts(const TextKey (&keys)[N])
+{
+    for (const TextKey& k : keys) {
+        if (!textTable.keyFile.GetText(k.key, textTable.*k.field))
+            return false;
+    }
+    return true;
+}
+
+// Reads prefix1..prefix8 into lines; returns how many were found.
+static int ReadOptionalLines(const char* prefix, WString* lines)
+{
+    int found = 0;
+    for (int i = 0; i < DEMO_WIN_LINES_MAX; i++) {
+        char key[64];
+        snprintf(key, sizeof(key), "%s%d", prefix, i + 1);
+        lines[i].Clear();
+        found += textTable.keyFile.GetText(key, lines[i]);
+    }
+    return found;
+}
+
+static void ClearTexts()
+{
+    for (const TextKey& k : kTextsBefore)
+        (textTable.*k.field).Clear();
+    for (const TextKey& k : kTextsAfter)
+        (textTable.*k.field).Clear();
+}
+
+static bool ReadTexts()
+{
+    ClearTexts();
+    if (!ReadRequiredTexts(kTextsBefore))
+        return false;
+    textTable.DemoWinEasyLines = ReadOptionalLines("MessageDemoWinEasy", textTable.MessageDemoWinEasy);
+    textTable.DemoWinNormalLines =
+        ReadOptionalLines("MessageDemoWinNormal", textTable.MessageDemoWinNormal);
+    return ReadRequiredTexts(kTextsAfter);
+}
+
+static bool LoadLanguageFile()
+{
+    char pakPath[PAK_PATH_MAX];
+    int needed = snprintf(pakPath, sizeof(pakPath), "zip:data.pak,data/text_%s.txt", appConfig.Lang.c_str());
+    char path[PAK_PATH_MAX];
+    // An over-long language code names no member; report it cut.
+    if (needed >= (int)sizeof(pakPath) || !ResolvePakPath(pakPath, path) ||
+        !textTable.keyFile.Load(path)) {
+        fprintf(stderr, "Langage File %s not found", pakPath);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Font settings
+// ---------------------------------------------------------------------------
+
+enum { FONT_VALUE_MAX = 256 };
+
+static void ReadFontValue(const char* iniPath, const char* section, const char* key, const char* def,
+                          char* value)
+{
+    GetProfileString(section, key, def, value, FONT_VALUE_MAX, iniPath);
+}
+
+static void ReadColor(const char* iniPath, const char* section, const char* key, float rgb[3])
+{
+    char value[FONT_VALUE_MAX];
+    ReadFontValue(iniPath, section, key, "1,1,1", value);
+    rgb[0] = rgb[1] = rgb[2] = 1.0f;
+    sscanf(value, "%f,%f,%f", &rgb[0], &rgb[1], &rgb[2]);
+}
+
+void LoadFontSettings(const char* iniPath, const char* section, FontSettings* settings)
+{
+    char value[FONT_VALUE_MAX];
+    ReadFontValue(iniPath, section, "Font", "", value);
+    // A name too long for the path would name another member once cut.
+    if (snprintf(settings->path, FONT_PATH_MAX, "zip:data.pak,%s", value) >= FONT_PATH_MAX)
+        settings->path[0] = '\0';
+    ReadFontValue(iniPath, section, "Size", "8", value);
+    settings->size = 8;
+    sscanf(value, "%d", &settings->size);
+    ReadColor(iniPath, section, "ColorTop", settings->colorTop);
+    ReadColor(iniPath, section, "ColorBottom", settings->colorBottom);
+    ReadFontValue(iniPath, section, "ShadowOffset", "0,0", value);
+    settings->shadowOffsetX = settings->shadowOffsetY = 0;
+    sscanf(value, "%d,%d", &settings->shadowOffsetX, &settings->shadowOffsetY);
+}
+
+static void ReadAllFontSettings()
+{
+    static const struct {
+        const char* section;
+        FontSettings* settings;
+    } sections[] = {
+        {"FontGameBig", &fontGameBig},     {"FontGameSmall", &fontGameSmall},
+        {"FontGameSmallNumber", &fontGameSmallNumber}, {"FontCreditBig", &fontCreditBig},
+        {"FontCreditSmall", &fontCreditSmall}, {"FontCopyright", &fontCopyright},
+        {"FontMenuBig", &fontMenuBig},     {"FontMenuSmall", &fontMenuSmall},
+    };
+    char iniPath[PAK_PATH_MAX];
+    ResolvePakPath(kFontIni, iniPath);  // a missing file leaves every default
+    for (const auto& s : sections)
+        LoadFontSettings(iniPath, s.section, s.settings);
+}
+
+int LoadConfigAndTexts()
+{
+    appConfig.ConfigIni.Load(kConfigFile);
+    ReadSettings();
+    CheckSettings();
+    if (!LoadLanguageFile() || !ReadTexts())
+        return 0;
+    ReadAllFontSettings();
+    return 1;
+}

@@ -1,0 +1,105 @@
+// The menus: pages of entries over the animated backdrop, driven by the
+// pointer and the keys. Main, game and options pages before a game; the pause
+// page over a running one.
+#ifndef KV_FRONT_MENU_H
+#define KV_FRONT_MENU_H
+
+#include <stdint.h>
+
+enum {
+    MENU_LABEL_UNITS = 64,  // UTF-16 units of a label, terminator included
+    MENU_LINE_HEIGHT = 36,  // 1.5 x the menu unit of 24 pixels
+};
+
+enum MenuItemKind { MenuKindAction = 0, MenuKindLink = 1, MenuKindChoice = 2 };
+
+// What MenuInput saw.
+enum MenuInputResult {
+    MenuInputEscape = -1,
+    MenuInputNone = 0,
+    MenuInputMoved = 1,      // the selection moved
+    MenuInputActivated = 2,  // an action or link: itemId
+    MenuInputChoice = 3,     // a choice changed value: itemId, choiceId
+};
+
+struct MenuPage;
+
+struct MenuChoice {
+    int id;                              // action id reported when this value becomes current
+    uint16_t label[MENU_LABEL_UNITS];
+    int labelTextId;
+};
+
+struct MenuItem {
+    int id;
+    int kind;                            // MenuItemKind
+    uint16_t label[MENU_LABEL_UNITS];
+    int labelTextId;
+    int highlighted;
+    MenuPage* page;                      // the page holding the entry
+    MenuPage* target;                    // links: the page to open, or null
+    int choiceIndex;
+    MenuChoice* choice;                  // the current value
+    int choiceCount;
+    MenuChoice* choices;                 // owned
+};
+
+struct MenuPage {
+    int itemCount;
+    MenuItem* items;                     // owned
+    MenuItem* selected;
+    int selectedIndex;                   // -1 before the first selection
+    int top;                             // y of the first entry, window pixels
+};
+
+extern MenuPage MainMenu, GameMenu, OptionsMenu, PauseMenu;
+extern MenuPage* CurrentMenuPage;
+extern int MenuMouseEnabled;  // 0 while the menus are built; start-up switches it on
+extern int LastHoverIndex;
+extern int PressedIndex;
+
+// Builds the four pages from the language texts and shows the settings in
+// the choices. Always 1.
+int BuildMenus();
+// Copies the live settings into the configuration and frees the pages.
+void FreeMenus();
+// Places every page so that its last entry ends one line above the bottom.
+void LayoutMenus();
+void SetMenuPage(MenuPage* page);
+// One menu frame: backdrop, entries, pointer, footer, then input unless a
+// fade is running.
+void MenuFrame();
+// Reads the pointer and the pending events; a MenuInputResult.
+int MenuInput(int* itemId, int* choiceId);
+// MenuInput with the pointer's y given, so the decisions can be driven by
+// synthetic events.
+int MenuInputAt(int pointerY, int* itemId, int* choiceId);
+// The entry of CurrentMenuPage whose band holds y strictly, or -1.
+int MenuHoverIndex(int y);
+
+// What a result of MenuInput does: the sounds, the entry's action or the
+// value's effect.
+void ApplyMenuInput(int result, int itemId, int choiceId);
+// The effect of a choice value id on the settings (difficulty, resolution,
+// sound, music, reflections, score sending).
+void ApplyChoiceValue(int choiceId);
+// Back to the running game from the pause page.
+void ResumeGame();
+
+// Page operations.
+void InitMenuPage(MenuPage* page, int count);
+void SetMenuItem(MenuPage* page, int index, int id, int kind, MenuPage* target, const uint16_t* text);
+void SetChoiceCount(MenuItem* item, int count);
+void SetChoice(MenuItem* item, int index, int id, const uint16_t* text);
+MenuItem* FindMenuItem(MenuPage* page, int id);
+void SelectChoice(MenuItem* item, int id);
+void SelectFirstItem(MenuPage* page);
+void SelectNextItem(MenuPage* page);
+void SelectPreviousItem(MenuPage* page);
+void NextChoice(MenuItem* item);
+void PreviousChoice(MenuItem* item);
+int ActivateItem(MenuPage* page, int direction);
+void DrawMenuPage();
+void FreeMenuPage(MenuPage* page);
+
+#endif

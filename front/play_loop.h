@@ -1,0 +1,45 @@
+// A game from its start to the high-score screen: the play frame the main
+// loop runs while a game is shown, its keys and mouse, and the seam through
+// which the rules reach the screens, the board and the sounds.
+#ifndef KV_FRONT_PLAY_LOOP_H
+#define KV_FRONT_PLAY_LOOP_H
+
+#include <stdint.h>
+
+#include <SDL.h>
+
+// Begins a game at level startIndex of the difficulty's level file; 0 is a
+// new game. A loaded game keeps the lives and score in the play state. A
+// saved game that the level file cannot honour (an index past the last
+// level, a difficulty outside EASY..HARD, no life left) starts as a new game.
+void StartGame(int startIndex);
+// One frame of play; the caller swaps the buffers.
+void PlayFrame();
+// Per-tick camera input from the held keys and the mouse drag.
+void CameraInput();
+// Back to the main menu through the high-score screen.
+void EndGame();
+
+// The level file of a difficulty, as a PakPath; null outside EASY..HARD.
+const char* LevelFileOfDifficulty(int difficulty);
+// The level a game starts at: startIndex when the loaded level list has it
+// and the play state holds a life to play it with, else 0 (a new game).
+int ValidStartIndex(int startIndex);
+// Fills the rules' seam with the real screens, board lists and sounds.
+void InstallPlaySeam();
+
+// The pieces of a play frame, apart so that tests can drive them.
+// Sets gameState.heldKeys from SDL's key state array (indexed by SDLKey).
+void SetHeldKeys(const Uint8* keyState);
+// The level-skip word, fed with the character of every key press.
+void SkipWordCharacter(uint16_t unicode);
+// The camera keys held for one tick of dt; 1 when the camera moved.
+int CameraKeys(float dt);
+// A mouse motion with the button mask; 1 when there was motion.
+int CameraDrag(int dx, int dy, int buttons);
+// Wheel buttons 4 and 5; 1 when the distance changed.
+int WheelZoom(int button);
+// One event of the play frame.
+void PlayEvent(const SDL_Event& event);
+
+#endif

@@ -1,0 +1,559 @@
+#include "front/screen_overlay.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <GL/gl.h>
+
+#include "core/config.h"
+#include "core/frame_clock.h"
+#include "core/state.h"
+#include "audio/sound.h"
+#include "front/play_camera.h"
+#include "sim/seam.h"
+#include "render/menu_objects.h"
+#include "render/scene.h"
+#include "render/theme.h"
+#include "store/screenshot.h"
+#include "render/draw2d.h"
+#include "render/text.h"
+
+OverlayFrameObserver overlayFrameObserver = nullptr;
+
+namespace {
+
+const float Degree = (float)M_PI / 180.0f;
+const float FlyFar = 20.0f;       // where the fly-in starts and the fly-out ends
+const float FlyNear = 1.4f;       // where the fly-in lands and the fly-out starts
+const float FlySpeed = 0.4f;      // distance per tick of both flights
+const float WonDistance = 1.5f;   // the level-won circle settles at this distance
+const float SphereSpeedPlay = 0.00075f;
+const float SphereSpeedFountain = 0.01f;
+
+// Every angle-driven motion of these screens repeats within 360 (the bounce
+// every 20, the fountain's swing every 120), so the angle wraps there and
+// keeps its precision however long a screen stays up.
+float AdvanceAngle(float t, float step)
+{
+    return fmodf(t + step, 360.0f);
+}
+
+int ClampLineCount(int count)
+{
+    return count < 0 ? 0 : (count > DEMO_WIN_LINES_MAX ? DEMO_WIN_LINES_MAX : count);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Animation
+// ---------------------------------------------------------------------------
+
+float CirclePitch(float t)
+{
+    return 20.0f * cosf(t * Degree) - 45.0f;
+}
+
+void CircleView(float t)
+{
+    gameState.viewYaw = t;
+    gameState.viewPitch = CirclePitch(t);
+}
+
+bool BlinkVisible(float phase)
+{
+    return cosf(phase * Degree) > 0.0f;
+}
+
+float AdvanceBlink(float phase, float dt)
+{
+    return AdvanceAngle(phase, 5.0f * dt);
+}
+
+int FlyInStep(float* distance, float dt)
+{
+    if (FlyInLanded(*distance))
+        return 0;
+    gameState.viewDistance = *distance;
+    *distance -= FlySpeed * dt;
+    return FlyInLanded(*distance);
+}
+
+bool FlyInLanded(float distance)
+{
+    return distance < FlyNear;
+}
+
+int FlyOutStep(float* distance, float dt)
+{
+    if (*distance >= FlyFar)
+        return 0;
+    gameState.viewDistance = *distance;
+    *distance += FlySpeed * dt;
+    return 1;
+}
+
+float ApproachDistance(float current, float target, float step)
+{
+    if (fabsf(current - target) <= step)
+        return target;
+    return current < target ? current + step : current - step;
+}
+
+void StartBouncePhases(int* phases, int count)
+{
+    for (int i = 0; i < count; ++i)
+        phases[i] = rand() % 360;
+}
+
+float BounceHeight(int phase, float t)
+{
+    return 2.0f * fabsf(cosf((phase + t) * 0.31415927f)) - 0.2f;
+}
+
+static int MarbleCount(const PlayState& play)
+{
+    return play.ballCount < 0 ? 0 : (play.ballCount > MaxBalls ? MaxBalls : play.ballCount);
+}
+
+void BounceMarbles(PlayState& play, const int* phases, float t)
+{
+    for (int i = 0; i < MarbleCount(play); ++i)
+        play.balls[i].z = BounceHeight(phases[i], t);
+}
+
+void GroundMarbles(PlayState& play)
+{
+    for (int i = 0; i < MarbleCount(play); ++i)
+        play.balls[i].z = 0.0f;
+}
+
+void StartSpark(Spark* spark)
+{
+    const float a = (float)(rand() % 360) * Degree;
+    const float s = (float)((rand() & 7) + 1);
+    spark->x = spark->y = spark->z = 0.0f;
+    spark->vx = cosf(a) * s * 0.001f;
+    spark->vy = s * 0.002f;
+    spark->vz = sinf(a) * s * 0.001f;
+}
+
+void AdvanceSpark(Spark* spark, float dt)
+{
+    spark->vy -= 6e-5f * dt;
+    spark->x += spark->vx * dt;
+    spark->y += spark->vy * dt;
+    spark->z += spark->vz * dt;
+    if (spark->y < -0.25f || spark->y > 1.0f)
+        StartSpark(spark);
+}
+
+MessageTexts MessageTextsOf(int code, int difficulty)
+{
+    MessageTexts m = {nullptr, nullptr, 0};
+    switch (code) {
+    case MessageCodeStart: m.main = &textTable.MessageStart; break;
+    case MessageCodePause: m.main = &textTable.MessagePause; break;
+    case MessageCodeLevelWin: m.main = &textTable.MessageLevelWin; break;
+    case MessageCodeGameLost: m.main = &textTable.MessageGameLost; break;
+    case MessageCodeGameWin: m.main = &textTable.MessageGameWin; break;
+    case MessageCodeTimeUp: m.main = &textTable.MessageTimeUp; break;
+    case MessageCodeNewBall: m.main = &textTable.MessageNewBall; break;
+    default: return m;
+    }
+    if (code != MessageCodeGameWin)
+        return m;
+    if (difficulty == 0) {
+        m.lines = textTable.MessageDemoWinEasy;
+        m.lineCount = ClampLineCount(textTable.DemoWinEasyLines);
+    } else {
+        m.lines = textTable.MessageDemoWinNormal;
+        m.lineCount = ClampLineCount(textTable.DemoWinNormalLines);
+    }
+    return m;
+}
+
+int ClosingLineY(int screenHeight, int line)
+{
+    return (int)(0.6 * screenHeight + CLOSING_LINE_SPACING * line);
+}
+
+int MessageTimeLeft(float elapsed)
+{
+    return elapsed < (float)MESSAGE_TICKS;
+}
+
+OverlayEventAction OverlayEvent(const SDL_Event& event, bool f10Keeps, int supervisor)
+{
+    if (event.type == SDL_MOUSEBUTTONUP)
+        return OverlayEnd;
+    if (event.type != SDL_KEYUP)
+        return OverlayIgnore;
+    if (event.key.keysym.sym == SDLK_F10 && f10Keeps)
+        return supervisor ? OverlayScreenshot : OverlayIgnore;
+    return OverlayEnd;
+}
+
+// ---------------------------------------------------------------------------
+// The loop every screen runs
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A font of one text family; left closed when it cannot be opened, so that
+// its texts render as nothing and the screen still runs.
+void OpenOverlayFont(TextFont* font, const FontSettings& settings)
+{
+    *font = TextFont();
+    if (OpenFont(font, settings.path, settings.size))
+        ApplyFontSettings(font, &settings);
+}
+
+int RenderOverlayText(TextFont* font, const WString* text)
+{
+    return text && text->text ? RenderText(font, text->text) : -1;
+}
+
+void DrawCentred(TextFont* font, int id)
+{
+    DrawText(font, id, 0, 0, gameState.screenWidth, gameState.screenHeight, 1, 1);
+}
+
+// The centred text in the visible half of its blink, and the blink one step on.
+void DrawBlinkingCentred(TextFont* font, int id, float* blink, float dt)
+{
+    Begin2D();
+        if (BlinkVisible(*blink))
+            DrawCentred(font, id);
+    End2D();
+    *blink = AdvanceBlink(*blink, dt);
+}
+
+void TakeOverlayScreenshot()
+{
+    char name[32];
+    snprintf(name, sizeof name, "ScreenShot%02d.bmp", gameState.screenshotCount);
+    TakeScreenshot(name);
+    ++gameState.screenshotCount;
+}
+
+// True when an event ends the screen. A screenshot is only noted here: the
+// back buffer holds the frame only once it has been drawn.
+bool PollOverlayEvents(bool f10Keeps, bool* screenshot)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        OverlayEventAction action = OverlayEvent(event, f10Keeps, gameState.supervisorMode);
+        if (action == OverlayEnd)
+            return true;
+        if (action == OverlayScreenshot)
+            *screenshot = true;
+    }
+    return false;
+}
+
+void DrawOverlayBackground(float speed)
+{
+    if (!gameState.drawBackground)
+        return;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, -1.25f);
+        DrawBackgroundSphere(frameClock.factor, speed);
+    glPopMatrix();
+}
+
+// Runs frames until a release, or until `frame` returns 0 (after that frame
+// has been shown).
+template <class Screen>
+void RunOverlay(Screen& screen, int (*frame)(Screen&), bool f10Keeps, float sphereSpeed)
+{
+    FrameClockReset();
+    for (int n = 1;; ++n) {
+        FrameClockTick();
+        UpdateMusic(frameClock.factor);
+        bool screenshot = false;
+        if (PollOverlayEvents(f10Keeps, &screenshot))
+            return;
+        DrawOverlayBackground(sphereSpeed);
+        int goOn = frame(screen);
+        if (overlayFrameObserver)
+            overlayFrameObserver(n);
+        if (screenshot)
+            TakeOverlayScreenshot();
+        SDL_GL_SwapBuffers();
+        if (!goOn)
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Level start: fly in from afar, then blink "get ready" until released.
+// ---------------------------------------------------------------------------
+
+struct LevelStart {
+    TextFont big;
+    int text;
+    float distance, t, blink;
+};
+
+void LevelStartEnter(LevelStart& s)
+{
+    OpenOverlayFont(&s.big, fontGameBig);
+    s.text = RenderOverlayText(&s.big, &textTable.MessageStart);
+    UploadPages(&s.big);
+    s.distance = FlyFar;
+    s.t = s.blink = 0.0f;
+}
+
+int LevelStartFrame(LevelStart& s)
+{
+    const float dt = frameClock.factor;
+    CircleView(s.t);
+    if (FlyInStep(&s.distance, dt))
+        PlaySound(SOUND_START);
+    PlaceViewCamera();
+    s.t = AdvanceAngle(s.t, 0.25f * dt);
+    DrawLevelScene(gameState.play, true);
+    if (FlyInLanded(s.distance)) {
+        DrawBlinkingCentred(&s.big, s.text, &s.blink, dt);
+    }
+    return 1;
+}
+
+void LevelStartLeave(LevelStart& s)
+{
+    ViewFollowsPlayer();
+    PlaceViewCamera();
+    CloseFont(&s.big);
+}
+
+// ---------------------------------------------------------------------------
+// Level won: circle the board while the marbles bounce.
+// ---------------------------------------------------------------------------
+
+struct LevelWon {
+    TextFont big;
+    int winText, newBallText;
+    int phases[MaxBalls];
+    float t;
+};
+
+void LevelWonEnter(LevelWon& s, int livesGained)
+{
+    OpenOverlayFont(&s.big, fontGameBig);
+    s.winText = RenderOverlayText(&s.big, &textTable.MessageLevelWin);
+    s.newBallText = livesGained ? RenderOverlayText(&s.big, &textTable.MessageNewBall) : -1;
+    UploadPages(&s.big);
+    StartBouncePhases(s.phases, MaxBalls);
+    PlaySound(SOUND_WON);
+    s.t = 0.0f;
+}
+
+int LevelWonFrame(LevelWon& s)
+{
+    const float dt = frameClock.factor;
+    CircleView(s.t);
+    gameState.viewDistance = ApproachDistance(gameState.viewDistance, WonDistance, 0.001f * dt);
+    PlaceViewCamera();
+    s.t = AdvanceAngle(s.t, 0.4f * dt);
+    BounceMarbles(gameState.play, s.phases, s.t);
+    DrawLevelScene(gameState.play, true);
+    Begin2D();
+        DrawCentred(&s.big, s.winText);
+        if (s.newBallText >= 0)
+            DrawText(&s.big, s.newBallText, 0, NEW_BALL_SHIFT, gameState.screenWidth,
+                     gameState.screenHeight, 1, 1);
+    End2D();
+    return 1;
+}
+
+// The camera stays where the circle left it: the fly-out starts from there.
+void LevelWonLeave(LevelWon& s)
+{
+    GroundMarbles(gameState.play);
+    CloseFont(&s.big);
+}
+
+// ---------------------------------------------------------------------------
+// Fly-out: circle away to distance 20; the next start flies in from there.
+// ---------------------------------------------------------------------------
+
+struct FlyOut {
+    float t, distance;
+};
+
+int FlyOutFrame(FlyOut& s)
+{
+    const float dt = frameClock.factor;
+    CircleView(s.t);
+    int goOn = FlyOutStep(&s.distance, dt);
+    PlaceViewCamera();
+    s.t = AdvanceAngle(s.t, 0.25f * dt);
+    DrawLevelScene(gameState.play, true);
+    return goOn;
+}
+
+// ---------------------------------------------------------------------------
+// Message: a centred text, for the game won with closing lines below it.
+// ---------------------------------------------------------------------------
+
+struct Message {
+    TextFont big, small;
+    int mainText;
+    int lines[DEMO_WIN_LINES_MAX];
+    int lineCount;
+    float elapsed;
+};
+
+void MessageEnter(Message& s, int code)
+{
+    const MessageTexts texts = MessageTextsOf(code, gameState.difficulty);
+    OpenOverlayFont(&s.big, fontGameBig);
+    s.mainText = RenderOverlayText(&s.big, texts.main);
+    UploadPages(&s.big);
+    s.small = TextFont();
+    s.lineCount = texts.lineCount;
+    if (s.lineCount > 0) {
+        OpenOverlayFont(&s.small, fontGameSmall);
+        for (int i = 0; i < s.lineCount; ++i)
+            s.lines[i] = RenderOverlayText(&s.small, &texts.lines[i]);
+        UploadPages(&s.small);
+    }
+    s.elapsed = 0.0f;
+}
+
+int MessageFrame(Message& s)
+{
+    DrawLevelScene(gameState.play, true);
+    Begin2D();
+        DrawCentred(&s.big, s.mainText);
+        for (int i = 0; i < s.lineCount; ++i)
+            DrawText(&s.small, s.lines[i], 0, ClosingLineY(gameState.screenHeight, i),
+                     gameState.screenWidth, 0, 1, 0);
+    End2D();
+    int goOn = MessageTimeLeft(s.elapsed);
+    s.elapsed += frameClock.factor;
+    return goOn;
+}
+
+void MessageLeave(Message& s)
+{
+    CloseFont(&s.small);
+    CloseFont(&s.big);
+}
+
+// ---------------------------------------------------------------------------
+// Marble fountain: marbles thrown up from the board under the still logo.
+// ---------------------------------------------------------------------------
+
+struct Fountain {
+    TextFont big;
+    int text;
+    Spark sparks[OVERLAY_SPARKS];
+    int phases[MaxBalls];
+    float t, blink;
+};
+
+void FountainEnter(Fountain& s)
+{
+    OpenOverlayFont(&s.big, fontGameBig);
+    s.text = RenderOverlayText(&s.big, &textTable.MessageGameWin);
+    UploadPages(&s.big);
+    for (Spark& spark : s.sparks)
+        StartSpark(&spark);
+    StartBouncePhases(s.phases, MaxBalls);
+    s.t = s.blink = 0.0f;
+}
+
+void DrawSparks(Fountain& s, float dt)
+{
+    glShadeModel(GL_SMOOTH);
+        for (int i = 0; i < OVERLAY_SPARKS; ++i) {
+            DrawMarbleAt(s.sparks[i].x, s.sparks[i].y, s.sparks[i].z, i % MARBLE_COLOURS);
+            AdvanceSpark(&s.sparks[i], dt);
+        }
+    glShadeModel(GL_FLAT);
+}
+
+void DrawStillLogo()
+{
+    glPushMatrix();
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, -1.25f);
+        DrawLogo(2);
+    glPopMatrix();
+}
+
+int FountainFrame(Fountain& s)
+{
+    const float dt = frameClock.factor;
+    gameState.viewYaw = s.t;
+    gameState.viewPitch = -45.0f;
+    gameState.viewDistance = 0.2f * cosf(3.0f * s.t * Degree) + 1.5f;
+    PlaceViewCamera();
+    BounceMarbles(gameState.play, s.phases, s.t);
+    s.t = AdvanceAngle(s.t, 0.25f * dt);
+    DrawLevelScene(gameState.play, false);
+    DrawSparks(s, dt);
+    DrawStillLogo();
+    DrawBlinkingCentred(&s.big, s.text, &s.blink, dt);
+    return 1;
+}
+
+void FountainLeave(Fountain& s)
+{
+    SetLight0Colour(1.0f, 1.0f, 1.0f, 1.0f);
+    SetMenuLightColour(1.0f, 1.0f, 1.0f, 1.0f);
+    GroundMarbles(gameState.play);
+    ViewFollowsPlayer();
+    PlaceViewCamera();
+    CloseFont(&s.big);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The screens
+// ---------------------------------------------------------------------------
+
+void LevelStartScreen()
+{
+    LevelStart s;
+    LevelStartEnter(s);
+    RunOverlay(s, LevelStartFrame, true, SphereSpeedPlay);
+    LevelStartLeave(s);
+}
+
+void LevelWonScreen(int livesGained)
+{
+    LevelWon s;
+    LevelWonEnter(s, livesGained);
+    RunOverlay(s, LevelWonFrame, true, SphereSpeedPlay);
+    LevelWonLeave(s);
+}
+
+// Leaves the camera far out: the next level's start flies in from there.
+void FlyOutScreen()
+{
+    FlyOut s = {0.0f, FlyNear};
+    RunOverlay(s, FlyOutFrame, true, SphereSpeedPlay);
+}
+
+void MessageScreen(int code)
+{
+    Message s;
+    MessageEnter(s, code);
+    RunOverlay(s, MessageFrame, false, SphereSpeedPlay);
+    MessageLeave(s);
+}
+
+void MarbleFountainScreen()
+{
+    Fountain s;
+    FountainEnter(s);
+    RunOverlay(s, FountainFrame, false, SphereSpeedFountain);
+    FountainLeave(s);
+}

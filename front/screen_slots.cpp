@@ -1,0 +1,234 @@
+#include "front/screen_slots.h"
+
+#include <stdio.h>
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include "core/config.h"
+#include "core/frame_clock.h"
+#include "core/state.h"
+#include "core/level.h"
+#include "res/pak.h"
+#include "render/draw2d.h"
+#include "front/screen_frame.h"
+#include "render/text.h"
+
+namespace {
+
+enum {
+    KEY_RETURN = 13, KEY_ESCAPE = 27, KEY_UP = 273, KEY_DOWN = 274,
+    KEY_PAD2 = 258, KEY_PAD8 = 264, KEY_ENTER = 271,
+};
+
+void ConfirmSlot(SlotScreen* s)
+{
+    if (s->selection == SLOT_BACK) {
+        s->leave = 1;
+        return;
+    }
+    if (!s->loading) {
+        // A slot that could not be written is no save to go back to.
+        s->result = WriteSaveGame(s->selection) ? 1 : 0;
+        s->leave = 1;
+        return;
+    }
+    // An empty slot, or one the level files cannot honour, keeps the screen.
+    const SaveSlot& slot = saveSlots[s->selection];
+    if (slot.slot < 0 || !SaveSlotPlayable(slot, s->levelCounts))
+        return;
+    LoadSlotIntoGame(slot);
+    s->result = 1;
+    s->leave = 1;
+}
+
+}  // namespace
+
+int SlotRowAtPointer(int y, int screenHeight)
+{
+    float top = 0.55f * (float)screenHeight;
+    float fy = (float)y;
+    if (fy <= top || fy >= top + SLOT_ROWS * SLOT_ROW_HEIGHT)
+        return -1;
+    return (int)((fy - top) / SLOT_ROW_HEIGHT);
+}
+
+void SlotScreenRelease(SlotScreen* s, int key)
+{
+    switch (key) {
+    case KEY_UP:
+    case KEY_PAD8:
+        s->selection = s->selection == 0 ? SLOT_BACK : s->selection - 1;
+        break;
+    case KEY_DOWN:
+    case KEY_PAD2:
+        s->selection = s->selection == SLOT_BACK ? 0 : s->selection + 1;
+        break;
+    case KEY_RETURN:
+    case KEY_ENTER:
+        ConfirmSlot(s);
+        break;
+    case KEY_ESCAPE:
+    case -1:
+        s->leave = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+int SaveSlotPlayable(const SaveSlot& slot, const int levelCounts[3])
+{
+    if (slot.difficulty > 2)
+        return 0;
+    int count = levelCounts[slot.difficulty];
+    return count > 0 && slot.levelIndex < (uint32_t)count && slot.lives >= 1;
+}
+
+int CountDifficultyLevels(int difficulty)
+{
+    if (difficulty < 0 || difficulty > 2)
+        return 0;
+    char path[PAK_PATH_MAX];
+    if (!ResolvePakPath(levelFilePaths[difficulty], path))
+        return 0;
+    // The list is the one global the loader fills: keep the running game's
+    // levels aside while the file is counted.
+    LevelList kept = levelList;
+    levelList = LevelList{nullptr, 0};
+    int count = LevelFileLoad(path) ? levelList.count : 0;
+    LevelListClear();
+    levelList = kept;
+    return count;
+}
+
+void LoadSlotIntoGame(const SaveSlot& slot)
+{
+    gameState.play.levelIndex = (int32_t)slot.levelIndex;
+    gameState.difficulty = (int)slot.difficulty;
+    gameState.play.lives = slot.lives;
+    gameState.play.candidate.score = slot.score;
+}
+
+// ---------------------------------------------------------------------------
+// Texts and drawing.
+
+namespace {
+
+struct SlotTexts {
+    TextFont title;
+    TextFont list;
+    int heading;  // LoadGame or SaveGame
+    int back;
+    int slots[SaveSlotCount];
+};
+
+void SlotLine(const SaveSlot& slot, ScreenLine* line)
+{
+    LineClear(line);
+    if (slot.slot < 0 || slot.difficulty > 2) {
+        LineAppend(line, textTable.Empty.text);
+        return;
+    }
+    const WString* words[3] = {&textTable.Easy, &textTable.Normal, &textTable.Hard};
+    char number[16];
+    snprintf(number, sizeof number, " %u : ", (unsigned)slot.levelIndex + 1u);
+    LineAppend(line, textTable.Level.text);
+    LineAppendAscii(line, number);
+    LineAppend(line, words[slot.difficulty]->text);
+}
+
+void BuildSlotTexts(SlotTexts* t, int loading)
+{
+    ReadSaveSlots();
+    OpenScreenFont(&t->title, &fontMenuBig);
+    OpenScreenFont(&t->list, &fontMenuSmall);
+    SetTextShadowColour(&t->list, 0.0f, 0.0f, 0.1f);
+    t->heading = RenderScreenText(&t->title, loading ? textTable.LoadGame.text : textTable.SaveGame.text);
+    t->back = RenderScreenText(&t->title, textTable.MenuBack.text);
+    for (int i = 0; i < SaveSlotCount; ++i) {
+        ScreenLine line;
+        SlotLine(saveSlots[i], &line);
+        t->slots[i] = RenderScreenText(&t->list, line.units);
+    }
+    UploadPages(&t->title);
+    UploadPages(&t->list);
+}
+
+void DrawSelectionBar(float top, int width)
+{
+    glBindTexture(GL_TEXTURE_2D, selectionTexture);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    float left = width * 0.2f, right = width * 0.8f;
+    glBegin(GL_TRIANGLE_STRIP);
+        glTexCoord2f(0, 0); glVertex2f(left, top);
+        glTexCoord2f(1, 0); glVertex2f(right, top);
+        glTexCoord2f(0, 1); glVertex2f(left, top + SLOT_ROW_HEIGHT);
+        glTexCoord2f(1, 1); glVertex2f(right, top + SLOT_ROW_HEIGHT);
+    glEnd();
+}
+
+void DrawSlotScreen(const SlotScreen* s, SlotTexts* t)
+{
+    int w = gameState.screenWidth, h = gameState.screenHeight;
+    float top = 0.55f * (float)h;
+    DrawScreenBackdrop();
+    Begin2D();
+        DrawText(&t->title, t->heading, 0, (int)(top - 2.5f * SLOT_ROW_HEIGHT), w, 32, 1, 1);
+        DrawSelectionBar(top + s->selection * SLOT_ROW_HEIGHT, w);
+        for (int i = 0; i < SaveSlotCount; ++i)
+            DrawText(&t->list, t->slots[i], 0, (int)(top + i * SLOT_ROW_HEIGHT), w, SLOT_ROW_HEIGHT, 1, 1);
+        DrawText(&t->title, t->back, 0, (int)(top + SLOT_BACK * SLOT_ROW_HEIGHT), w, SLOT_ROW_HEIGHT, 1, 1);
+    End2D();
+}
+
+void HandleSlotEvents(SlotScreen* s)
+{
+    int row = SlotRowAtPointer(gameState.mouseY, gameState.screenHeight);
+    if (row >= 0)
+        s->selection = row;
+    SDL_Event event;
+    while (!s->leave && SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYUP)
+            SlotScreenRelease(s, event.key.keysym.sym);
+        else if (event.type == SDL_MOUSEBUTTONUP)
+            SlotScreenRelease(s, -1);
+    }
+}
+
+int RunSlotScreen(int loading)
+{
+    SlotScreen s = {};
+    s.loading = loading;
+    if (loading) {
+        for (int d = 0; d < 3; ++d)
+            s.levelCounts[d] = CountDifficultyLevels(d);
+    }
+    SlotTexts texts = {};
+    BuildSlotTexts(&texts, loading);
+    FrameClockReset();
+    gameState.mouseButtons = SDL_GetMouseState(&gameState.mouseX, &gameState.mouseY);
+    while (!s.leave) {
+        BeginScreenFrame();
+        HandleSlotEvents(&s);
+        if (s.leave)
+            break;
+        DrawSlotScreen(&s, &texts);
+        FinishScreenFrame(1);
+    }
+    CloseFont(&texts.title);
+    CloseFont(&texts.list);
+    return s.result;
+}
+
+}  // namespace
+
+int RunSaveScreen()
+{
+    return RunSlotScreen(0);
+}
+
+int RunLoadScreen()
+{
+    return RunSlotScreen(1);
+}

@@ -1,0 +1,269 @@
+// Settings, language texts and font settings as start-up reads them, from a
+// working directory of its own: config.ini there, and the language file and
+// font.ini as loose files that stand in for the archive's members.
+#include "core/config.h"
+#include "res/pak.h"
+#include "tests/support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+// Every required key, in lookup order.
+const char* const kRequiredKeys[] = {
+    "HighScores", "Easy", "Normal", "Hard", "PressAnyKey", "EnterYourName", "Score", "Level", "Rank",
+    "Name", "Lives", "Time", "Save", "SaveGame", "LoadGame", "Empty", "Conception", "Programming",
+    "Additionnal", "Graphisme", "Sound", "Music", "SendScore", "Copyright", "Product", "MenuGame",
+    "MenuHighScores", "MenuOptions", "MenuAbout", "MenuQuit", "MenuPlay", "MenuSave", "MenuLoad",
+    "MenuBack", "MenuSound", "MenuMusic", "MenuDifficulty", "MenuMipMapping", "MenuReflect",
+    "MenuResolution", "ON", "OFF", "MessageGameLost", "MessageGameWin", "MessageLevelWin",
+    "MessageNewBall", "MessageTimeUp", "MessageStart", "MessagePause",
+};
+
+std::string Narrow(const WString& s)
+{
+    std::string out;
+    for (uint32_t i = 0; s.text && i < s.length; i++)
+        out += (char)(s.text[i] & 0xFF);
+    return out;
+}
+
+std::string Utf16(const std::string& latin1)
+{
+    std::string out = "\xFF\xFE";
+    for (unsigned char c : latin1) {
+        out += (char)c;
+        out += '\0';
+    }
+    return out;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& data)
+{
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+// A language file with every required key ("<key> text"), the given number of
+// demo lines of each set, and without the keys in drop.
+std::string LanguageFile(int easyLines, int normalLines, std::set<std::string> drop = {})
+{
+    std::string text;
+    for (const char* key : kRequiredKeys) {
+        if (!drop.count(key))
+            text += std::string(key) + "=" + key + " text\r\n";
+    }
+    for (int i = 1; i <= easyLines; i++)
+        text += "MessageDemoWinEasy" + std::to_string(i) + "=easy " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= normalLines; i++)
+        text += "MessageDemoWinNormal" + std::to_string(i) + "=normal " + std::to_string(i) + "\r\n";
+    return Utf16(text);
+}
+
+class ConfigTest : public ::testing::Test {
+protected:
+    ScratchDir scratch;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(scratch.Enter("kv_config"));
+        ASSERT_EQ(system("mkdir data && cp " KV_SOURCE_DIR "/data/font.ini data/"), 0);
+        WriteFile("data/text_en.txt", LanguageFile(8, 8));
+    }
+
+    void TearDown() override
+    {
+        ASSERT_NO_FATAL_FAILURE(scratch.Leave());
+    }
+
+    static int Load(const std::string& config)
+    {
+        WriteFile("config.ini", config);
+        return LoadConfigAndTexts();
+    }
+};
+
+TEST_F(ConfigTest, SettingsTakeDefaultsAndReplacements)
+{
+    struct Case {
+        const char* config;
+        int width, height, level, music, sound, reflect, sendScore;
+    } cases[] = {
+        {"", 640, 480, 0, 0, 0, 0, 0},
+        {"Width=1280\nHeight=1024\nLevel=1\nMusic=1\nSound=1\nReflect=1\nSendScore=1\n",
+         1280, 1024, 1, 1, 1, 1, 1},
+        {"Width=1024\nHeight=768\n", 1024, 768, 0, 0, 0, 0, 0},
+        {"Width=800\nHeight=600\n", 800, 600, 0, 0, 0, 0, 0},
+        {"Width=800\nHeight=480\n", 640, 480, 0, 0, 0, 0, 0},   // no such mode
+        {"Width=1920\nHeight=1080\n", 640, 480, 0, 0, 0, 0, 0},
+        {"Level=2\nMusic=2\nSound=-1\n", 640, 480, 2, 0, 0, 0, 0},
+        {"Level=5\nReflect=7\nSendScore=3\n", 640, 480, 0, 0, 0, 7, 3},  // no range test on the last two
+        {"width=800\nHEIGHT=600\nlevel=1\n", 800, 600, 1, 0, 0, 0, 0},  // keys ignore case
+        {"Level=abc\nMusic=1x\nReflect=99999999999999\n", 640, 480, 0, 1, 0, 2147483647, 0},
+    };
+    for (auto& c : cases) {
+        ASSERT_EQ(Load(c.config), 1) << c.config;
+        EXPECT_EQ(appConfig.Width, c.width) << c.config;
+        EXPECT_EQ(appConfig.Height, c.height) << c.config;
+        EXPECT_EQ(appConfig.Level, c.level) << c.config;
+        EXPECT_EQ(appConfig.Music, c.music) << c.config;
+        EXPECT_EQ(appConfig.Sound, c.sound) << c.config;
+        EXPECT_EQ(appConfig.Reflect, c.reflect) << c.config;
+        EXPECT_EQ(appConfig.SendScore, c.sendScore) << c.config;
+        EXPECT_EQ(appConfig.MipMapping, 1);
+        EXPECT_STREQ(appConfig.Lang.c_str(), "en");
+    }
+}
+
+TEST_F(ConfigTest, LanguageFromLangPicksItsFile)
+{
+    WriteFile("data/text_fr.txt", Utf16("x\r\n") + LanguageFile(3, 0).substr(2));
+    ASSERT_EQ(Load("Lang=fr\n"), 1);
+    EXPECT_STREQ(appConfig.Lang.c_str(), "fr");
+    EXPECT_EQ(Narrow(textTable.MessagePause), "MessagePause text");
+    EXPECT_EQ(Narrow(textTable.ON), "ON text");
+    EXPECT_EQ(textTable.DemoWinEasyLines, 3);
+    EXPECT_EQ(textTable.DemoWinNormalLines, 0);
+    EXPECT_EQ(Narrow(textTable.MessageDemoWinEasy[2]), "easy 3");
+    EXPECT_EQ(textTable.MessageDemoWinEasy[3].text, nullptr);
+    EXPECT_EQ(textTable.MessageDemoWinNormal[0].text, nullptr);
+}
+
+TEST_F(ConfigTest, DemoLinesAreCountedFreshOnEveryLoad)
+{
+    ASSERT_EQ(Load(""), 1);
+    EXPECT_EQ(textTable.DemoWinEasyLines, 8);
+    EXPECT_EQ(textTable.DemoWinNormalLines, 8);
+    WriteFile("data/text_en.txt", LanguageFile(0, 2));
+    ASSERT_EQ(Load(""), 1);
+    EXPECT_EQ(textTable.DemoWinEasyLines, 0);
+    EXPECT_EQ(textTable.DemoWinNormalLines, 2);
+    EXPECT_EQ(textTable.MessageDemoWinEasy[0].text, nullptr);  // nothing left from before
+}
+
+TEST_F(ConfigTest, MissingRequiredKeyOrFileFails)
+{
+    for (const char* key : {"HighScores", "Product", "MenuGame", "MessagePause"}) {
+        WriteFile("data/text_en.txt", LanguageFile(8, 8, {key}));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Load(""), 0) << key;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << key;  // no message of its own
+    }
+    struct Case { const char* config; std::string message; } cases[] = {
+        {"Lang=de\n", "Langage File zip:data.pak,data/text_de.txt not found"},
+        {"Lang=plain\n", "data/text_plain.txt : Not a Unicode UTF16 File\n"
+                         "Langage File zip:data.pak,data/text_plain.txt not found"},
+    };
+    WriteFile("data/text_plain.txt", "Easy=Easy\n");
+    for (auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Load(c.config), 0) << c.config;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    }
+}
+
+TEST_F(ConfigTest, OverlongLanguageCodeIsReportedNotOverrun)
+{
+    std::string lang(5000, 'l');  // past the line buffer too: it is cut there first
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load("Lang=" + lang + "\nWidth=800\nHeight=600\n"), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("Langage File zip:data.pak,data/text_lll", 0), 0u);
+    EXPECT_LT(err.size(), (size_t)PAK_PATH_MAX + 32);
+    EXPECT_EQ(appConfig.Width, 800);  // the lines after it still count
+}
+
+TEST_F(ConfigTest, SaveWritesKnownKeysBackWithoutAddingAny)
+{
+    ASSERT_EQ(Load("Lang=fr\nWidth=640\nHeight=480\nLevel=2\nMusic=1\n[junk]\nSound=1\nReflect=7\nCustom=x=y\n"),
+              0);  // no French file here: the settings are read all the same
+    appConfig.Width = 800;
+    appConfig.Height = 600;
+    appConfig.Level = 1;
+    appConfig.SendScore = 1;  // no SendScore line: stays out of the file
+    SaveConfig();
+    EXPECT_EQ(ReadAll("config.ini"),
+              "Custom=x=y\nReflect=7\nSound=1\nMusic=1\nLevel=1\nHeight=600\nWidth=800\nLang=fr\n");
+}
+
+TEST_F(ConfigTest, FontSettingsOfEverySection)
+{
+    ASSERT_EQ(Load(""), 1);
+    const FontSettings* all[] = {&fontGameBig, &fontGameSmall, &fontGameSmallNumber, &fontCreditBig,
+                                 &fontCreditSmall, &fontCopyright, &fontMenuBig, &fontMenuSmall};
+    for (const FontSettings* f : all) {
+        EXPECT_EQ(std::string(f->path).rfind("zip:data.pak,data/fonts/", 0), 0u) << f->path;
+        EXPECT_GE(f->size, 10);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_GE(f->colorTop[i], 0.0f);
+            EXPECT_LE(f->colorTop[i], 1.0f);
+            EXPECT_GE(f->colorBottom[i], 0.0f);
+            EXPECT_LE(f->colorBottom[i], 1.0f);
+        }
+    }
+}
+
+TEST(FontSettings, MissingAndMalformedValuesTakeDefaults)
+{
+    const char* ini = KV_SOURCE_DIR "/tests/fixtures/res/font_odd.ini";
+    FontSettings f;
+    memset(&f, 0x7F, sizeof(f));  // whatever was in memory must not show through
+    LoadFontSettings(ini, "FontMenuBig", &f);  // the first of two sections, found in any case
+    EXPECT_STREQ(f.path, "zip:data.pak,data/fonts/Menu.ttf");
+    EXPECT_EQ(f.size, 24);
+    EXPECT_FLOAT_EQ(f.colorTop[1], 0.25f);
+    EXPECT_FLOAT_EQ(f.colorBottom[0], 0.1f);
+    EXPECT_FLOAT_EQ(f.colorBottom[1], 1.0f);  // "0.1 , 0.2": the scan stops at the space
+    EXPECT_EQ(f.shadowOffsetX, 2);
+    EXPECT_EQ(f.shadowOffsetY, 3);
+
+    memset(&f, 0x7F, sizeof(f));
+    LoadFontSettings(ini, "FontGameBig", &f);
+    EXPECT_EQ(f.size, 8);
+    EXPECT_FLOAT_EQ(f.colorTop[0], 0.5f);
+    EXPECT_FLOAT_EQ(f.colorTop[1], 1.0f);
+    EXPECT_FLOAT_EQ(f.colorBottom[2], 1.0f);
+    EXPECT_EQ(f.shadowOffsetX, 4);
+    EXPECT_EQ(f.shadowOffsetY, 0);
+
+    LoadFontSettings("/nonexistent/font.ini", "FontGameBig", &f);
+    EXPECT_STREQ(f.path, "zip:data.pak,");
+    EXPECT_EQ(f.size, 8);
+    EXPECT_FLOAT_EQ(f.colorBottom[1], 1.0f);
+}
+
+TEST(FontSettings, OverlongFontNameGivesNoPath)
+{
+    std::string ini = std::string(KV_BUILD_DIR) + "/core_config_test_long_font.ini";
+    WriteFile(ini, "[F]\nFont=" + std::string(250, 'f') + ".ttf\n");
+    FontSettings f;
+    LoadFontSettings(ini.c_str(), "F", &f);
+    EXPECT_STREQ(f.path, "");
+}
+
+TEST(ConfigDeathTest, MissingConfigIsFatal)
+{
+    unsetenv("DISPLAY");
+    char templ[] = "/tmp/kv_config_none_XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(chdir(templ), 0);
+    EXPECT_EXIT(LoadConfigAndTexts(), ::testing::ExitedWithCode(1), "^ Error: 'Cannot Load : config.ini'\n$");
+    ASSERT_EQ(chdir(cwd), 0);
+    rmdir(templ);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// Save slots and "score.zev": byte layouts, damaged files, table insertion.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "store/highscore.h"
+#include "store/save_game.h"
+#include "sim_levels.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+std::vector<unsigned char> ReadAll(const char* path)
+{
+    std::vector<unsigned char> bytes;
+    if (FILE* f = fopen(path, "rb")) {
+        int c;
+        while ((c = fgetc(f)) != EOF)
+            bytes.push_back((unsigned char)c);
+        fclose(f);
+    }
+    return bytes;
+}
+
+uint32_t Le32(const std::vector<unsigned char>& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | ((uint32_t)b[at + 3] << 24);
+}
+
+HighScoreEntry Entry(const char* name, uint32_t score, uint32_t level = 0)
+{
+    HighScoreEntry e = {};
+    for (int i = 0; name[i] && i < 20; ++i)
+        e.name[i] = (uint16_t)name[i];
+    e.score = score;
+    e.levelIndex = level;
+    return e;
+}
+
+// Each test works in a directory of its own: the game writes next to itself.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(scratch.Enter("kv_store"));
+        mkdir("save", 0755);
+        AllocHighScores();
+    }
+    void TearDown() override
+    {
+        FreeHighScores();
+        FreeHighScores();  // twice is harmless
+        ASSERT_NO_FATAL_FAILURE(scratch.Leave());
+    }
+    ScratchDir scratch;
+};
+
+TEST_F(StoreTest, SaveSlotIsSixteenLittleEndianBytes)
+{
+    gameState.play.levelIndex = 7;
+    gameState.difficulty = 2;
+    gameState.play.lives = -3;
+    gameState.play.candidate.score = 0x01020304;
+    ASSERT_EQ(WriteSaveGame(5), 1);
+    std::vector<unsigned char> bytes = ReadAll("save/save05.sav");
+    const std::vector<unsigned char> expected = {7, 0, 0, 0, 2, 0, 0, 0, 0xfd, 0xff, 0xff, 0xff,
+                                                 4, 3, 2, 1};
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(WriteSaveGame(6), 0);
+    EXPECT_EQ(WriteSaveGame(-1), 0);
+}
+
+TEST_F(StoreTest, ReadSaveSlotsMarksMissingAndShortFilesEmpty)
+{
+    gameState.play.levelIndex = 3;
+    gameState.difficulty = 1;
+    gameState.play.lives = 9;
+    gameState.play.candidate.score = 4242;
+    ASSERT_EQ(WriteSaveGame(0), 1);
+    // Values are kept as stored, however odd.
+    WriteTempFile("unused", {});
+    FILE* f = fopen("save/save03.sav", "wb");
+    const unsigned char odd[16] = {0xff, 0xff, 0xff, 0xff, 9, 0, 0, 0, 0, 0, 0, 0x80, 1, 0, 0, 0};
+    fwrite(odd, 1, sizeof odd, f);
+    fclose(f);
+    f = fopen("save/save04.sav", "wb");
+    fwrite(odd, 1, 15, f);
+    fclose(f);
+
+    ReadSaveSlots();
+    const int expectedSlots[SaveSlotCount] = {0, -1, -1, 3, -1, -1};
+    for (int i = 0; i < SaveSlotCount; ++i)
+        EXPECT_EQ(saveSlots[i].slot, expectedSlots[i]) << "slot " << i;
+    EXPECT_EQ(saveSlots[0].levelIndex, 3u);
+    EXPECT_EQ(saveSlots[0].difficulty, 1u);
+    EXPECT_EQ(saveSlots[0].lives, 9);
+    EXPECT_EQ(saveSlots[0].score, 4242u);
+    EXPECT_EQ(saveSlots[3].levelIndex, 0xffffffffu);
+    EXPECT_EQ(saveSlots[3].difficulty, 9u);
+    EXPECT_EQ(saveSlots[3].lives, INT32_MIN);
+    EXPECT_EQ(saveSlots[3].score, 1u);
+}
+
+TEST_F(StoreTest, ScoreFileInterleavesTablesByRank)
+{
+    for (int d = 0; d < 3; ++d)
+        for (int rank = 0; rank < 10; ++rank)
+            highScoreTables[d][rank] = Entry("AB", 1000 * (d + 1) + rank, 7 * d + rank);
+    ASSERT_EQ(SaveHighScores("score.zev"), 1);
+    std::vector<unsigned char> bytes = ReadAll("score.zev");
+    ASSERT_EQ(bytes.size(), 1680u);
+    for (int rank = 0; rank < 10; ++rank) {
+        for (int d = 0; d < 3; ++d) {
+            size_t at = (size_t)(rank * 3 + d) * 56;
+            EXPECT_EQ(bytes[at], 'A');
+            EXPECT_EQ(bytes[at + 1], 0);
+            EXPECT_EQ(bytes[at + 2], 'B');
+            EXPECT_EQ(bytes[at + 4], 0);  // terminator
+            EXPECT_EQ(Le32(bytes, at + 44), (uint32_t)(7 * d + rank));
+            EXPECT_EQ(Le32(bytes, at + 48), (uint32_t)(1000 * (d + 1) + rank));
+        }
+    }
+    // And back.
+    ResetHighScores(0);
+    ResetHighScores(1);
+    ResetHighScores(2);
+    ASSERT_EQ(LoadHighScores("score.zev"), 1);
+    EXPECT_EQ(highScoreTables[1][4].score, 2004u);
+    EXPECT_EQ(highScoreTables[2][9].levelIndex, 23u);
+}
+
+TEST_F(StoreTest, DamagedScoreFileIsResetAndRewritten)
+{
+    struct Case {
+        const char* what;
+        size_t size;  // bytes of a valid file kept; SIZE_MAX: no file at all
+    };
+    const Case cases[] = {{"one byte short", 1679}, {"empty", 0}, {"missing", SIZE_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int d = 0; d < 3; ++d)
+            highScoreTables[d][0] = Entry("BOB", 999999);
+        ASSERT_EQ(SaveHighScores("score.zev"), 1);
+        if (c.size == SIZE_MAX) {
+            unlink("score.zev");
+        } else {
+            ASSERT_EQ(truncate("score.zev", (off_t)c.size), 0);
+        }
+        EXPECT_EQ(LoadHighScores("score.zev"), 0);
+        for (int d = 0; d < 3; ++d) {
+            for (int rank = 0; rank < 10; ++rank) {
+                const HighScoreEntry& e = highScoreTables[d][rank];
+                EXPECT_EQ(e.score, 100u);
+                EXPECT_EQ(e.levelIndex, 0u);
+                EXPECT_EQ(e.name[0], 'Z');
+                EXPECT_EQ(e.name[1], 'E');
+                EXPECT_EQ(e.name[2], 'V');
+                EXPECT_EQ(e.name[3], 0);
+            }
+        }
+        EXPECT_EQ(ReadAll("score.zev").size(), 1680u);
+    }
+}
+
+TEST_F(StoreTest, UnterminatedNameIsCutToItsField)
+{
+    std::vector<unsigned char> bytes(1680, 'x');
+    WriteTempFile("unused", {});
+    FILE* f = fopen("score.zev", "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    ASSERT_EQ(LoadHighScores("score.zev"), 1);
+    EXPECT_EQ(highScoreTables[0][0].name[19], ('x' << 8) | 'x');
+    EXPECT_EQ(highScoreTables[0][0].name[20], 0);
+}
+
+TEST_F(StoreTest, InsertGoesBelowEqualScores)
+{
+    struct Case {
+        uint32_t score;
+        int rank;
+    };
+    // Into a default table (ten entries of 100) in this order.
+    const Case cases[] = {
+        {100, -1},  // not strictly higher
+        {101, 0},
+        {500, 0},
+        {500, 1},   // a tie goes below the entry already there
+        {101, 3},
+        {99, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InsertHighScore(Entry("NEW", c.score), 0), c.rank) << c.score;
+    const uint32_t expected[10] = {500, 500, 101, 101, 100, 100, 100, 100, 100, 100};
+    for (int rank = 0; rank < 10; ++rank)
+        EXPECT_EQ(highScoreTables[0][rank].score, expected[rank]) << rank;
+    // Other tables are untouched; a bad difficulty inserts nowhere.
+    EXPECT_EQ(highScoreTables[1][0].score, 100u);
+    EXPECT_EQ(InsertHighScore(Entry("NEW", 1000), 3), -1);
+}
+
+TEST_F(StoreTest, SetNameCutsAndIgnoresBadRanks)
+{
+    uint16_t name[HighScoreNameUnits + 4];
+    for (uint16_t& u : name)
+        u = 'Q';
+    SetHighScoreName(2, name, 1);
+    EXPECT_EQ(highScoreTables[1][2].name[19], 'Q');
+    EXPECT_EQ(highScoreTables[1][2].name[20], 0);
+    SetHighScoreName(10, name, 1);
+    SetHighScoreName(-1, name, 1);
+    SetHighScoreName(0, name, 5);
+    EXPECT_EQ(highScoreTables[1][0].name[0], 'Z');
+}
+
+}  // namespace
