@@ -199,7 +199,7 @@ bool QueryLeaderboard(sqlite3* db, const std::string& difficulty, int limit, int
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     bool ok = Count(db, "SELECT COUNT(*) FROM scores WHERE difficulty = ?", difficulty, total) &&
               Query(db,
-                    "SELECT id, ?3 + row_number() OVER (ORDER BY score DESC, id), name, "
+                    "SELECT id, row_number() OVER (ORDER BY score DESC, id), name, "
                     "difficulty, score, received FROM scores WHERE difficulty = ?1 "
                     "ORDER BY score DESC, id LIMIT ?2 OFFSET ?3",
                     difficulty, limit, offset, rows);
