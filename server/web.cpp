@@ -96,6 +96,7 @@ public:
         ready.notify_all();
         for (std::thread& t : workers)
             t.join();
+        tick.notify_all();
         watchdog.join();
     }
 
@@ -147,7 +148,7 @@ private:
     {
         std::unique_lock<std::mutex> lock(mutex);
         while (!stopping || active > 0 || !jobs.empty()) {
-            ready.wait_for(lock, std::chrono::milliseconds(200));
+            tick.wait_for(lock, std::chrono::milliseconds(200));
             long long now = MonotonicMs();
             for (auto& entry : watched)
                 if (now >= entry.second.deadline)
@@ -156,7 +157,8 @@ private:
     }
 
     std::mutex mutex;
-    std::condition_variable ready;
+    std::condition_variable ready;  // the workers'
+    std::condition_variable tick;   // the watchdog's: a job must never wake it instead of a worker
     std::deque<std::function<void()>> jobs;
     std::vector<std::thread> workers;
     std::thread watchdog;
