@@ -21,6 +21,10 @@ enum {
     ACCEPTS_PER_ROUND = 64,    // so that a flood of connections cannot starve the reads
     PENDING_MAX = 10000,       // scores kept for a retry while the database refuses them
     ACCEPT_PAUSE_MS = 100,     // out of descriptors: let some close first
+    // The game connects, sends and closes without waiting for us, so while
+    // this thread is busy finished connections pile up in the queue. A full
+    // queue drops connection requests, and each costs its sender a second.
+    LISTEN_BACKLOG = 4096,
 };
 
 struct Incoming {
@@ -54,7 +58,7 @@ int OpenScoreListener(const ServerOptions& options, int* port, std::string* erro
     int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     int on = 1;
     if (s < 0 || setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-        bind(s, (struct sockaddr*)&at, sizeof at) != 0 || listen(s, 128) != 0) {
+        bind(s, (struct sockaddr*)&at, sizeof at) != 0 || listen(s, LISTEN_BACKLOG) != 0) {
         *error = "cannot listen on " + options.bindAddress + ":" +
                  std::to_string(options.scorePort) + ": " + strerror(errno);
         if (s >= 0)
