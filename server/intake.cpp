@@ -249,8 +249,12 @@ void RunIntake(int listener, int stopFd, const ServerOptions& options, sqlite3* 
         }
         Sweep(&st, now);
         Commit(&st);
-        if (listener < 0 && st.open.empty() && !st.pending.empty())
-            break;  // the database still refuses them and nothing else is left
+        if (listener < 0 && st.open.empty() && !st.pending.empty()) {
+            // Stopping, and the database still refuses them.
+            st.counts->failed += (long long)st.pending.size();
+            fprintf(stderr, "kravelon-server: %zu scores lost\n", st.pending.size());
+            break;
+        }
     }
     Sweep(&st, MonotonicMs() + options.scoreTimeoutMs);
     if (listener >= 0)

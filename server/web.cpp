@@ -69,10 +69,9 @@ public:
         std::unique_lock<std::mutex> lock(mutex);
         ino_t inode = 0;
         int fd = FindNewConnection(port, watchedInodes, &inode);
-        if ((int)(jobs.size() + active) >= capacity) {
+        if ((int)(jobs.size() + active) >= capacity && fd >= 0) {
             lock.unlock();
-            if (fd >= 0)
-                Refuse(fd);
+            Refuse(fd);
             fn();  // reads the end of the stream at once and closes
             return;
         }
