@@ -1,5 +1,8 @@
 #include "server/limits.h"
 
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <time.h>
 
 long long MonotonicMs()
@@ -58,4 +61,14 @@ size_t RateLimiter::Tracked()
 {
     std::lock_guard<std::mutex> lock(mutex);
     return buckets.size();
+}
+
+long long BytesReceived(int fd)
+{
+    struct tcp_info info;
+    socklen_t len = sizeof info;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
+        len < offsetof(struct tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+        return -1;
+    return (long long)info.tcpi_bytes_received;
 }

@@ -36,4 +36,7 @@ private:
 
 long long MonotonicMs();
 
+// Bytes the kernel has received on a TCP socket since it was opened, or -1.
+long long BytesReceived(int fd);
+
 #endif

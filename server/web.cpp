@@ -20,6 +20,14 @@
 #include "server/pages.h"
 #include "server/store.h"
 
+enum {
+    // A browser's requests with their headers come to a few kilobytes; the
+    // longest httplib takes is 8 kB of address and 8 kB a header line, and
+    // it keeps a connection for at most 5 requests.
+    CONNECTION_BYTES_MAX = 128 * 1024,
+    WATCH_MS = 50,  // how much past the limit a fast sender gets in
+};
+
 // httplib hands its task queue a closure, never the socket. The queue below
 // finds the socket itself: the connected socket on the web port that is not
 // yet watched. The accepting thread is the only one that adds such sockets,
@@ -52,9 +60,10 @@ static int FindNewConnection(int port, const std::set<ino_t>& watched, ino_t* in
 // Serves connections on a fixed number of threads, holds at most capacity
 // of them (served or waiting; more are answered 503 at once: httplib's own
 // pool queues without bound), and cuts any connection open longer than the
-// time limit however slowly it trickles (httplib's time-outs are per read,
-// and a client sending a header line now and then would hold a thread for
-// ever).
+// time limit however slowly it trickles, or that has sent more than any
+// browser would. httplib's time-outs are per read and it takes any number
+// of header lines: a client sending one now and then would hold a thread
+// for ever, and one sending them fast would fill the memory.
 class BoundedQueue : public httplib::TaskQueue {
 public:
     BoundedQueue(int threads, int capacity, int port, int limitMs)
@@ -114,6 +123,16 @@ private:
         ::shutdown(fd, SHUT_RDWR);
     }
 
+    // Wakes httplib's read with the end of the stream, and makes the last
+    // close a reset: a graceful close would leave the sender blocked on our
+    // full window for a minute, and the socket lingering that long.
+    static void Cut(int fd)
+    {
+        struct linger abort = {1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        ::shutdown(fd, SHUT_RDWR);
+    }
+
     void Forget(int copy)
     {
         if (copy < 0)
@@ -147,11 +166,11 @@ private:
     {
         std::unique_lock<std::mutex> lock(mutex);
         while (!stopping || active > 0 || !jobs.empty()) {
-            tick.wait_for(lock, std::chrono::milliseconds(200));
+            tick.wait_for(lock, std::chrono::milliseconds(WATCH_MS));
             long long now = MonotonicMs();
             for (auto& entry : watched)
-                if (now >= entry.second.deadline)
-                    ::shutdown(entry.first, SHUT_RDWR);
+                if (now >= entry.second.deadline || BytesReceived(entry.first) > CONNECTION_BYTES_MAX)
+                    Cut(entry.first);
         }
     }
 

@@ -5,6 +5,9 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <thread>
+
 #include "tests/support/server_process.h"
 
 namespace {
@@ -153,6 +156,46 @@ TEST_F(WebPort, SlowClientsAreCutAndExtraOnesRefused)
     ASSERT_TRUE(served);
     EXPECT_EQ(served->status, 200);
     EXPECT_EQ(server.Stop(), 0);
+}
+
+long ResidentKb(pid_t pid)
+{
+    std::string status = ReadWholeFile("/proc/" + std::to_string(pid) + "/status");
+    size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? -1 : atol(status.c_str() + at + 6);
+}
+
+// httplib keeps every header line it is sent; a client that never ends its
+// headers is cut once it has sent more than a browser would, before the
+// server's memory grows with it.
+TEST_F(WebPort, EndlessHeadersAreCut)
+{
+    ASSERT_TRUE(server.Start({"--web-threads", "4"}));  // all held by the floods if they were not cut
+    long startKb = ResidentKb(server.pid);
+    std::vector<std::thread> floods;
+    std::atomic<int> cut{0};
+    for (int i = 0; i < 4; ++i)
+        floods.emplace_back([&] {
+            int s = ConnectFrom(server.webPort);
+            std::string lines = "GET / HTTP/1.1\r\n";
+            for (int k = 0; k < 100; ++k)
+                lines += "X-Filler: " + std::string(80, 'f') + "\r\n";
+            for (int k = 0; s >= 0 && k < 20000; ++k)  // 180 MB at most
+                if (send(s, lines.data(), lines.size(), MSG_NOSIGNAL) < 0) {
+                    ++cut;
+                    break;
+                }
+            close(s);
+        });
+    double start = SecondsNow();
+    for (std::thread& t : floods)
+        t.join();
+    EXPECT_EQ(cut, 4);
+    EXPECT_LT(SecondsNow() - start, 5.0);
+    EXPECT_LT(ResidentKb(server.pid) - startKb, 32 * 1024);
+    auto res = Get("/api/stats");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
 }
 
 TEST_F(WebPort, LimitsRequestsPerAddress)
