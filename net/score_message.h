@@ -1,7 +1,7 @@
 // The score line the game sends to the score server, and its wire image:
 // the line scrambled with a fixed key, then the 32-bit little-endian sum of
 // the scrambled bytes. Both ends use these: the game builds and scrambles, the
-// reference score server unscrambles and checks.
+// score server (server/) unscrambles and checks.
 #ifndef KV_NET_SCORE_MESSAGE_H
 #define KV_NET_SCORE_MESSAGE_H
 

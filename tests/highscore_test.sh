@@ -2,13 +2,17 @@
 # A game ended into the high-score screen, end to end under X: a saved game
 # the level files cannot honour is refused on the load screen, a good one is
 # loaded, the game is quit from the pause menu, a name is typed with a
-# character the table does not take, and the score reaches the reference
-# score server while "score.zev" is rewritten with the new entry.
+# character the table does not take, and the score reaches the score server
+# while "score.zev" is rewritten with the new entry. The server stores it
+# with the scores already there, and its leaderboard page, loaded in a
+# headless browser, shows it at its rank, with a name holding markup shown
+# as text.
 #
 # The game sends scores to the port it was built with. So that no other
 # program on this machine is in the way (or receives anything), the test runs
 # in a network namespace of its own, whose loopback only the game and the
-# server see. Set KV_SHOT_DIR to keep screenshots of the screens it passes.
+# server see. Set KV_SHOT_DIR to keep screenshots of the screens it passes
+# and of the leaderboard page.
 set -u
 
 if [ -z "${KV_IN_NETNS:-}" ]; then
@@ -19,7 +23,8 @@ ip link set lo up || { echo "FAIL: cannot bring up the test's own loopback"; exi
 RUN_DIR=${KV_RUN_DIR:?KV_RUN_DIR not set}
 SOURCE_DIR=${KV_SOURCE_DIR:?KV_SOURCE_DIR not set}
 BUILD_DIR=${KV_BUILD_DIR:?KV_BUILD_DIR not set}
-SERVER=$BUILD_DIR/tools/scoreserver/scoreserver
+SERVER=$BUILD_DIR/server/kravelon-server
+WEB_PORT=8080
 PORT=$(sed -n 's/^KV_SCORE_PORT:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
 PORT=${PORT:-4242}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -68,14 +73,21 @@ write_slot "$dir/save/save01.sav" 999 0 3 9000    # past the last level
 write_slot "$dir/save/save02.sav" 1 7 3 9000      # no such difficulty
 
 # --- the server on the game's port ------------------------------------------
-"$SERVER" "$PORT" "$work/scoreboard.txt" --connections 1 --timeout 10 \
+db=$work/scores.db
+"$SERVER" --score-port "$PORT" --web-port "$WEB_PORT" --database "$db" --score-timeout 10 \
     >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 1 50); do
-    grep -q listening "$work/server.out" 2>/dev/null && break
+    grep -q "web on" "$work/server.out" 2>/dev/null && break
     sleep 0.1
 done
-check "score server listening on port $PORT" grep -q "listening on 127.0.0.1:$PORT" "$work/server.out"
+check "score server listening on port $PORT" grep -q "scores on 127.0.0.1:$PORT" "$work/server.out"
+# Scores already on the board: the game's 5000 comes third among them.
+sqlite3 "$db" "INSERT INTO scores (received, machine_id, name, difficulty, score, peer) VALUES
+    ('2026-12-01T10:00:00Z', 1, 'Zed', 'EASY', 9000, 'seed'),
+    ('2026-12-01T10:00:00Z', 2, '<b>Eve</b><script>document.title=\"hit\"</script>', 'EASY', 7000, 'seed'),
+    ('2026-12-01T10:00:00Z', 3, 'Low', 'EASY', 3000, 'seed'),
+    ('2026-12-01T10:00:00Z', 4, 'Hardy', 'HARD', 8000, 'seed');"
 
 # --- the game ----------------------------------------------------------------
 (cd "$dir" && exec timeout -k 5 120 ./kravelon >out 2>err) &
@@ -114,8 +126,29 @@ for _ in $(seq 1 40); do
 done
 wait "$game_pid"; rc=$?
 game_pid=
-wait "$server_pid" 2>/dev/null
+for _ in $(seq 1 50); do
+    grep -q stored "$work/server.err" && break
+    sleep 0.1
+done
+
+# --- the leaderboard in a browser -------------------------------------------
+page="http://127.0.0.1:$WEB_PORT/leaderboard?difficulty=EASY"
+browse() {
+    timeout -k 5 60 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars \
+        --user-data-dir="$work/chromium" "$@" "$page" 2>>"$work/chromium.err"
+}
+browse --dump-dom >"$work/dom.html"
+shot_file=${KV_SHOT_DIR:-$work}/highscore_leaderboard.png
+browse --window-size=412,700 --screenshot="$shot_file" >/dev/null
+kill -TERM "$server_pid"
+wait "$server_pid"; server_rc=$?
 server_pid=
+
+# The DOM row of a rank: its cells' text, TAB-separated.
+row() {
+    tr -d '\n' <"$work/dom.html" | grep -oP '<tr><td class="n">'"$1"'</td>.*?</tr>' |
+        sed -e 's/<[^>]*>/\t/g' -e 's/\t\+/\t/g' -e 's/^\t//' -e 's/\t$//'
+}
 
 check "game exits 0 (rc $rc)" [ "$rc" = 0 ]
 check "the loaded game scored 5000 as the first EASY entry" [ "$(first_score "$dir/score.zev")" = 5000 ]
@@ -124,10 +157,24 @@ check "the file is written when the screen is left, not while typing" \
     [ "$after_typing" = "ZEV" ]
 check "score.zev keeps its size" [ "$(stat -c %s "$dir/score.zev")" = 1680 ]
 check "score.zev was rewritten" [ "$(od -An -tx1 "$dir/score.zev" | md5sum)" != "$before" ]
-check "the server recorded the score" \
-    grep -qP "^\S+\t\d+\tEASY\t5000\tAnn Lee$" "$work/scoreboard.txt"
+check "the server stored the score once" [ "$(sqlite3 "$db" \
+    "SELECT name, difficulty, score, peer FROM scores WHERE peer != 'seed'")" = "Ann Lee|EASY|5000|127.0.0.1" ]
+check "the server stopped cleanly on SIGTERM (rc $server_rc)" [ "$server_rc" = 0 ]
+check "the database passes its integrity check" [ "$(sqlite3 "$db" "PRAGMA integrity_check")" = ok ]
+check "the page shows the game's score third" [ "$(row 3 | cut -f 2,3)" = "$(printf 'Ann Lee\t5000')" ]
+check "the page shows the better scores above it" \
+    [ "$(row 1 | cut -f 2,3)" = "$(printf 'Zed\t9000')" ]
+check "a name holding markup is shown as text" \
+    [ "$(row 2 | cut -f 2,3)" = "$(printf '&lt;b&gt;Eve&lt;/b&gt;&lt;script&gt;document.title="hit"&lt;/script&gt;\t7000')" ]
+check "no markup of a name reached the page" \
+    [ "$(grep -c '<b>Eve\|<script' "$work/dom.html")" = 0 ]
+check "the page lists no other difficulty's scores" [ -z "$(row 5)" ]
+check "the page's title is its own" grep -q '<title>Kravelon EASY leaderboard</title>' "$work/dom.html"
+check "the screenshot is a 412x700 picture" \
+    [ "$(identify -format '%wx%h' "$shot_file" 2>/dev/null)" = 412x700 ]
 check "nothing on stderr" [ ! -s "$dir/err" ]
 [ -s "$dir/err" ] && sed 's/^/  game stderr: /' "$dir/err"
 [ -s "$work/server.err" ] && sed 's/^/  server: /' "$work/server.err"
+[ "$failed" != 0 ] && [ -s "$work/dom.html" ] && sed 's/^/  page: /' "$work/dom.html"
 
 finish

@@ -1,10 +1,10 @@
 // The score client on loopback: address fallback, connection failures that
-// must come back quickly, sends to a closed connection, and whole messages
-// received by the reference score server. Nothing here leaves 127.0.0.1.
+// must come back quickly, and sends to a closed connection (whole messages
+// received by the score server are in server_intake_test). Nothing here
+// leaves 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,12 +12,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,182 +189,6 @@ TEST_F(ScoreClient, SendToAClosedConnectionFailsWithoutKillingTheGame)
     // The first send meets the reset, the second a broken pipe.
     EXPECT_LT(SendAll(bytes.data(), (int)bytes.size()), (int)bytes.size());
     EXPECT_LT(SendAll(bytes.data(), (int)bytes.size()), (int)bytes.size());
-}
-
-// The reference score server, started as a child process on a free port.
-class ReferenceServer : public ScoreClient {
-protected:
-    void SetUp() override
-    {
-        ScoreClient::SetUp();
-        char dir[] = "/tmp/kv_scoreserver_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        tempDir = dir;
-        board = tempDir + "/scoreboard.txt";
-        log = tempDir + "/server.log";
-    }
-    void TearDown() override
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        unlink(board.c_str());
-        unlink(log.c_str());
-        rmdir(tempDir.c_str());
-        ScoreClient::TearDown();
-    }
-
-    // Starts the server for the given number of connections; its port.
-    int Start(int connections)
-    {
-        std::string program = std::string(KV_BUILD_DIR) + "/tools/scoreserver/scoreserver";
-        int out[2];
-        if (access(program.c_str(), X_OK) != 0 || pipe(out) != 0)
-            return 0;
-        std::string count = std::to_string(connections);
-        pid = fork();
-        if (pid == 0) {
-            dup2(out[1], 1);
-            int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, 2);
-            execl(program.c_str(), "scoreserver", "0", board.c_str(), "--timeout", "1",
-                  "--connections", count.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        int port = ReadPort(out[0]);
-        close(out[0]);
-        return port;
-    }
-
-    static int ReadPort(int fd)
-    {
-        char line[256] = {0};
-        size_t used = 0;
-        pollfd pfd = {fd, POLLIN, 0};
-        while (used < sizeof line - 1 && !strchr(line, '\n') && poll(&pfd, 1, 5000) == 1) {
-            ssize_t got = read(fd, line + used, sizeof line - 1 - used);
-            if (got <= 0)
-                break;
-            used += (size_t)got;
-        }
-        const char* colon = strrchr(line, ':');
-        return colon ? atoi(colon + 1) : 0;
-    }
-
-    // True when the server ended by itself within the time given.
-    bool WaitForExit(double seconds)
-    {
-        timespec start = Now();
-        int status = 0;
-        while (SecondsSince(start) < seconds) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            }
-            usleep(20000);
-        }
-        return false;
-    }
-
-    int RawConnect(int port)
-    {
-        int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in to;
-        memset(&to, 0, sizeof to);
-        to.sin_family = AF_INET;
-        to.sin_port = htons((uint16_t)port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(s, (sockaddr*)&to, sizeof to) != 0) {
-            close(s);
-            return -1;
-        }
-        return s;
-    }
-
-    void SendRaw(int port, const std::string& bytes)
-    {
-        int s = RawConnect(port);
-        ASSERT_GE(s, 0);
-        EXPECT_EQ(send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL), (ssize_t)bytes.size());
-        close(s);
-    }
-
-    static std::string Wire(const std::string& line)
-    {
-        unsigned char* out = ScrambleMessage(line.data(), (int)line.size());
-        std::string wire((const char*)out, line.size() + 4);
-        free(out);
-        return wire;
-    }
-
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::string tempDir, board, log;
-    pid_t pid = -1;
-};
-
-TEST_F(ReferenceServer, RecordsARealMessage)
-{
-    int port = Start(1);
-    ASSERT_GT(port, 0) << "scoreserver did not start";
-    PointAt(kUnresolvable, "127.0.0.1", port);
-    const char* name = "Anna Maria De Souzaa";
-    ASSERT_EQ(strlen(name), 20u);
-    EXPECT_TRUE(SendScoreMessage(name, "HARD", 123456));
-    ASSERT_TRUE(WaitForExit(5.0));
-
-    std::string line = ReadFile(board);
-    ASSERT_FALSE(line.empty()) << ReadFile(log);
-    ASSERT_EQ(line.back(), '\n');
-    line.pop_back();
-    std::vector<std::string> fields;
-    std::stringstream split(line);
-    for (std::string field; std::getline(split, field, '\t');)
-        fields.push_back(field);
-    ASSERT_EQ(fields.size(), 5u) << line;
-    EXPECT_EQ(fields[1], std::to_string(MachineId()));
-    EXPECT_EQ(fields[2], "HARD");
-    EXPECT_EQ(fields[3], "123456");
-    EXPECT_EQ(fields[4], name);
-}
-
-TEST_F(ReferenceServer, DropsMalformedMessagesAndKeepsServing)
-{
-    std::string valid = "7\tS\tzevtcp\tkt150922\tBob\tkravelon\tEASY\t900";
-    std::string badSum = Wire(valid);
-    badSum[badSum.size() - 4] ^= 1;
-    std::string wrongTag = Wire("7\tS\tzevtcp\tkt999999\tBob\tkravelon\tEASY\t900");
-    std::string tooLong(SCORE_WIRE_MAX + 100, 'x');
-
-    int port = Start(6);
-    ASSERT_GT(port, 0) << "scoreserver did not start";
-    // A client that connects and says nothing holds the server only until
-    // its read timeout; the others wait in the queue meanwhile.
-    int silent = RawConnect(port);
-    ASSERT_GE(silent, 0);
-    SendRaw(port, badSum);
-    SendRaw(port, wrongTag);
-    SendRaw(port, tooLong);
-    SendRaw(port, std::string(4, '\0'));  // an empty line with its zero sum
-    SendRaw(port, Wire(valid));
-    ASSERT_TRUE(WaitForExit(8.0)) << ReadFile(log);
-    close(silent);
-
-    std::string boardText = ReadFile(board);
-    EXPECT_NE(boardText.find("\t7\tEASY\t900\tBob\n"), std::string::npos) << boardText;
-    EXPECT_EQ(std::count(boardText.begin(), boardText.end(), '\n'), 1);
-    std::string logText = ReadFile(log);
-    for (const char* reason : {"timed out", "bad length or sum", "bad tags", "message too long",
-                               "not eight fields"})
-        EXPECT_NE(logText.find(reason), std::string::npos) << reason << " in\n" << logText;
 }
 
 }  // namespace

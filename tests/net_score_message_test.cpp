@@ -1,5 +1,5 @@
 // The score line and its wire image: known scrambled bytes, the trailing sum,
-// the eight fields, and the checks the reference server applies.
+// the eight fields, and the checks the score server applies.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>

@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick sox
   iproute2
+  libsqlite3-dev libcpp-httplib-dev sqlite3 chromium
 )
 
 missing=()
