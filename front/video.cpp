@@ -65,7 +65,9 @@ static int StartVideoSubsystem()
         }
         SDL_Delay(RETRY_MS);
     }
-    fprintf(stderr, "kravelon: cannot open a display: %s\n", SDL_GetError());
+    const char* display = getenv("DISPLAY");
+    fprintf(stderr, "kravelon: cannot open a display: %s%s\n", SDL_GetError(),
+            display && *display ? "" : " (DISPLAY is not set)");
     return 0;
 }
 
