@@ -14,9 +14,11 @@ file(MAKE_DIRECTORY ${KV_DIST_DIR})
 # The release date of the metainfo and the manual page: the date of the build,
 # unless SOURCE_DATE_EPOCH fixes it for a reproducible package.
 string(TIMESTAMP KV_RELEASE_DATE "%Y-%m-%d" UTC)
+string(TIMESTAMP KV_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${CMAKE_SOURCE_DIR}/dist/${KV_APP_ID}.metainfo.xml.in
   ${KV_DIST_DIR}/${KV_APP_ID}.metainfo.xml @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/dist/kravelon.6.in ${KV_DIST_DIR}/kravelon.6 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/dist/changelog.in ${KV_DIST_DIR}/changelog @ONLY)
 
 # Icons from our own generator, at every size of the hicolor theme.
 add_custom_command(OUTPUT ${KV_DIST_DIR}/icons.stamp
@@ -32,7 +34,7 @@ function(kv_gzip source target)
     DEPENDS ${source} VERBATIM)
 endfunction()
 kv_gzip(${KV_DIST_DIR}/kravelon.6 ${KV_DIST_DIR}/kravelon.6.gz)
-kv_gzip(${CMAKE_SOURCE_DIR}/dist/changelog ${KV_DIST_DIR}/changelog.gz)
+kv_gzip(${KV_DIST_DIR}/changelog ${KV_DIST_DIR}/changelog.gz)
 
 add_custom_target(dist_files ALL DEPENDS
   ${KV_DIST_DIR}/icons.stamp ${KV_DIST_DIR}/kravelon.6.gz ${KV_DIST_DIR}/changelog.gz)

@@ -47,8 +47,10 @@ run ./kravelon --bogus
 check "unknown option prints the usage" grep -q -- "--windowed" "$work/err"
 check "help opened no display and wrote no file" [ ! -e "$game/save" ] && [ ! -e "$game/score.zev" ]
 
-# No display at all, and a display that does not answer: one line, exit 1.
-for display in unset :99; do
+# No display at all, and a display no server answers: one line, exit 1.
+absent=200
+while [ -e /tmp/.X11-unix/X$absent ] || [ -e /tmp/.X$absent-lock ]; do absent=$((absent + 1)); done
+for display in unset :$absent; do
     if [ "$display" = unset ]; then
         run env -u DISPLAY -u SDL_VIDEODRIVER ./kravelon
     else

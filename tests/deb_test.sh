@@ -15,7 +15,9 @@ trap 'rm -rf "$work"' EXIT
 
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD_DIR/CMakeCache.txt")
 (cd "$BUILD_DIR" && cpack -G DEB --config CPackConfig.cmake -B "$work/pkg") >"$work/cpack.log" 2>&1
-check "cpack builds the package" [ $? = 0 ] || cat "$work/cpack.log"
+rc=$?
+check "cpack builds the package" [ $rc = 0 ]
+[ $rc = 0 ] || cat "$work/cpack.log"
 deb=$(ls "$work"/pkg/kravelon_"$VERSION"_*.deb 2>/dev/null | head -1)
 check "package file kravelon_${VERSION}_<arch>.deb" [ -n "$deb" ]
 [ -n "$deb" ] || { finish; exit 1; }
