@@ -76,10 +76,13 @@ for option in --fullscreen --windowed; do
         skip_logo
     fi
     # A terminating signal ends the game through its ordinary shutdown once
-    # the logo is over.
-    kill -TERM "$pid"
+    # the logo is over. It goes to the game itself: timeout would pass it on
+    # twice, to the game and to its process group, and the second one is
+    # meant to end the game at once.
+    kill -TERM $(pgrep -P "$pid") 2>/dev/null
     wait "$pid"
-    check "$option run ends with 0 on a terminating signal" [ $? = 0 ]
+    rc=$?
+    check "$option run ends with 0 on a terminating signal (rc $rc)" [ $rc = 0 ]
     want=yes; [ $option = --windowed ] && want=no
     check "$option covers the screen: $covers" [ "$covers" = "$want" ]
 done
