@@ -1,5 +1,5 @@
-// Entry point: SDL and the text engine, the supervisor decision, then the
-// start-up sequence, the main loop and shutdown in front/init.cpp.
+// Entry point: the command line, the game's folders, SDL and the text engine,
+// then the start-up sequence, the main loop and shutdown in front/init.cpp.
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>

@@ -109,7 +109,13 @@ static bool MakePrivateDirs(const char* path)
         *p = '/';
     }
     struct stat info;
-    return stat(part, &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(part, &info) != 0)
+        return false;
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }
 
 static bool CopyAll(int from, int to)
