@@ -1,5 +1,6 @@
 #include "core/config.h"
 
+#include "platform/game_dirs.h"
 #include "platform/platform.h"
 #include "res/pak.h"
 
@@ -14,7 +15,6 @@ TextTable textTable;
 FontSettings fontGameBig, fontGameSmall, fontGameSmallNumber, fontCreditBig, fontCreditSmall,
     fontCopyright, fontMenuBig, fontMenuSmall;
 
-static const char* const kConfigFile = "config.ini";
 static const char* const kFontIni = "zip:data.pak,data/font.ini";
 
 // ---------------------------------------------------------------------------
@@ -87,6 +87,24 @@ static void CheckSettings()
     appConfig.Sound = ZeroUnlessBelow(appConfig.Sound, 2);
 }
 
+// The score server is optional in the file: an older config.ini without it
+// keeps the built-in server. SaveConfig never touches these keys, so the
+// player's values go back into the file as they were read.
+static void ReadScoreServer()
+{
+    AString value;
+    appConfig.ScoreHost.Assign("");
+    appConfig.ScorePort = 0;
+    if (appConfig.ConfigIni.GetValue("ScoreHost", value) && value.c_str()[0] &&
+        strlen(value.c_str()) <= SCORE_HOST_MAX && !strpbrk(value.c_str(), " \t"))
+        appConfig.ScoreHost.Assign(value.c_str());
+    if (appConfig.ConfigIni.GetValue("ScorePort", value)) {
+        int port = ParseSetting(value.c_str());
+        if (port > 0 && port <= 65535)
+            appConfig.ScorePort = port;
+    }
+}
+
 void SaveConfig()
 {
     const struct {
@@ -102,7 +120,7 @@ void SaveConfig()
         snprintf(text, sizeof(text), "%d", v.value);
         appConfig.ConfigIni.SetValue(v.key, text);
     }
-    appConfig.ConfigIni.Save(kConfigFile);
+    appConfig.ConfigIni.Save(GameConfigPath());
 }
 
 // ---------------------------------------------------------------------------
@@ -259,9 +277,10 @@ static void ReadAllFontSettings()
 
 int LoadConfigAndTexts()
 {
-    appConfig.ConfigIni.Load(kConfigFile);
+    appConfig.ConfigIni.Load(GameConfigPath());
     ReadSettings();
     CheckSettings();
+    ReadScoreServer();
     if (!LoadLanguageFile() || !ReadTexts())
         return 0;
     ReadAllFontSettings();

@@ -19,7 +19,12 @@ struct AppConfig {
     int Reflect;        // any number; non-zero draws reflections
     int SendScore;      // any number; non-zero offers to send scores
     int MipMapping;     // always 1; not a key of the file
+    AString ScoreHost;  // optional key: score server's host, empty for the built-in one
+    int ScorePort;      // optional key: score server's TCP port, 0 for the built-in one
 };
+
+// Longest ScoreHost taken from the file; a longer one is ignored.
+enum { SCORE_HOST_MAX = 1023 };
 
 enum { DEMO_WIN_LINES_MAX = 8 };
 

@@ -22,6 +22,7 @@
 #include "render/menu_objects.h"
 #include "res/pak.h"
 #include "store/highscore.h"
+#include "net/score_client.h"
 #include "render/draw2d.h"
 
 static const char* const kFontIniPath = "zip:data.pak,data/font.ini";
@@ -77,6 +78,7 @@ static int InitBeforeVideo()
     }
     ReadLogoColors();
     CopySettingsToGameState();
+    SetScoreServer(appConfig.ScoreHost.c_str(), appConfig.ScorePort);
     AllocHighScores();
     LoadHighScores("score.zev");
     return 1;

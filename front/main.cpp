@@ -1,5 +1,5 @@
-// Entry point: SDL and the text engine, the supervisor decision, then the
-// start-up sequence, the main loop and shutdown in front/init.cpp.
+// Entry point: the command line, the game's folders, SDL and the text engine,
+// then the start-up sequence, the main loop and shutdown in front/init.cpp.
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -8,7 +8,9 @@
 
 #include "front/init.h"
 #include "core/state.h"
-#include "front/supervisor.h"
+#include "front/command_line.h"
+#include "front/video.h"
+#include "platform/game_dirs.h"
 #include "render/text.h"
 
 // A player at a terminal expects Ctrl+C to end the game: the first signal
@@ -20,8 +22,35 @@ static void OnTerminateSignal(int sig)
     signal(sig, SIG_DFL);
 }
 
+// Help, version and a bad option are answered before anything starts: none
+// of them needs SDL or touches the player's files.
+static void HandleCommandLine(int argc, char** argv)
+{
+    CommandLine cl = ParseCommandLine(argc, argv);
+    switch (cl.action) {
+    case CommandHelp:
+        PrintUsage(stdout);
+        exit(0);
+    case CommandVersion:
+        PrintVersion(stdout);
+        exit(0);
+    case CommandError:
+        fprintf(stderr, "kravelon: unknown option '%s'\n", cl.badArg);
+        PrintUsage(stderr);
+        exit(2);
+    case CommandRun:
+        break;
+    }
+    videoWindowedOption = cl.windowed;
+    gameState.supervisorMode = cl.supervisor;
+}
+
 int main(int argc, char** argv)
 {
+    HandleCommandLine(argc, argv);
+    if (!SetUpGameDirs())
+        exit(1);
+
     // Video is brought up and down by the display code, never here.
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO) < 0) {
         fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
@@ -36,15 +65,14 @@ int main(int argc, char** argv)
         exit(1);
     }
 
-    gameState.supervisorMode = IsSupervisorArgument(argc, argv);
     if (gameState.supervisorMode)
         printf("Mode Superviseur !\n");
 
-    // A failed start-up still goes through the whole shutdown, and is not an
-    // error exit: its own message has been printed already.
-    AppInit();
+    // A failed start-up still goes through the whole shutdown; its own
+    // message has been printed already, and the exit code says it failed.
+    int ok = AppInit();
     AppShutdown();
     QuitTextSystem();
     SDL_Quit();
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -187,7 +187,7 @@ void ApplyResolution()
     if (!SetVideoMode(gameState.chosenWidth, gameState.chosenHeight, 0)) {
         AppShutdown();
         SDL_Quit();
-        exit(0);
+        exit(1);
     }
     gameState.screenWidth = gameState.chosenWidth;
     gameState.screenHeight = gameState.chosenHeight;

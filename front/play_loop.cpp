@@ -62,7 +62,7 @@ const HeldKeyBinding heldKeyBindings[HeldKeyCount] = {
 {
     AppShutdown();
     SDL_Quit();
-    exit(0);
+    exit(1);
 }
 
 void BuildGeometry(const PlayState* play)

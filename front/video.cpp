@@ -16,6 +16,8 @@
 
 static const char* const kCaption = "Kravelon * DEMO *";
 
+int videoWindowedOption = -1;
+
 // Depth buffer sizes tried in turn: 32 bits is asked for first, but many
 // drivers (Mesa among them) offer no 32-bit depth visual, and a game that
 // cannot open its display at all is worse than one with a 24-bit depth buffer.
@@ -43,9 +45,19 @@ static void KeepVideoDriver()
         setenv("SDL_VIDEODRIVER", name, 0);
 }
 
+// Only X11 gives SDL an OpenGL context on Linux. Left to itself SDL would
+// go on to its console drivers when there is no X display, and a text-mode
+// one takes the terminal over before failing for want of OpenGL. A driver the
+// player names is still tried.
+static void OnlyOpenGLDrivers()
+{
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+}
+
 static int StartVideoSubsystem()
 {
     enum { TRIES = 10, RETRY_MS = 100 };
+    OnlyOpenGLDrivers();
     for (int i = 0; i < TRIES; ++i) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             KeepVideoDriver();
@@ -53,6 +65,9 @@ static int StartVideoSubsystem()
         }
         SDL_Delay(RETRY_MS);
     }
+    const char* display = getenv("DISPLAY");
+    fprintf(stderr, "kravelon: cannot open a display: %s%s\n", SDL_GetError(),
+            display && *display ? "" : " (DISPLAY is not set)");
     return 0;
 }
 
@@ -77,7 +92,8 @@ static SDL_Surface* OpenDisplay(int width, int height)
     for (int depthSize : kDepthSizes) {
         RequestGLAttributes(depthSize);
         // 0 bits per pixel keeps the desktop's depth.
-        surface = SDL_SetVideoMode(width, height, 0, SDL_FULLSCREEN | SDL_OPENGL);
+        Uint32 flags = SDL_OPENGL | (videoWindowedOption == 1 ? 0 : SDL_FULLSCREEN);
+        surface = SDL_SetVideoMode(width, height, 0, flags);
         if (surface)
             break;
     }

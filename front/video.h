@@ -3,6 +3,11 @@
 #ifndef KV_FRONT_VIDEO_H
 #define KV_FRONT_VIDEO_H
 
+// --windowed (1) or --fullscreen (0) from the command line, -1 when neither
+// was given. Set before the display first opens; the display code honours it
+// over any setting, and every re-open of the display keeps to it.
+extern int videoWindowedOption;
+
 // Opens (firstTime 1) or re-opens (firstTime 0, from the options menu) the
 // display. A re-open destroys the GL context, so it rebuilds every texture and
 // display list that lives for the whole run. 1 on success, 0 on failure.

@@ -1,6 +1,8 @@
 #include "net/score_client.h"
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "net/score_message.h"
 #include "platform/machine_info.h"
@@ -21,6 +23,16 @@ enum { SCORE_CONNECT_TIMEOUT_MS = 3000, SCORE_SEND_TIMEOUT_MS = 3000 };
 
 ScoreServer scoreServer = {KV_SCORE_HOST, KV_SCORE_ADDR, KV_SCORE_PORT, SCORE_CONNECT_TIMEOUT_MS};
 NetConnection netConnection = {NET_INVALID_SOCKET, 0, 0};
+
+void SetScoreServer(const char* host, int port)
+{
+    if (host && *host && strlen(host) < sizeof scoreServer.hostName) {
+        snprintf(scoreServer.hostName, sizeof scoreServer.hostName, "%s", host);
+        snprintf(scoreServer.numericAddress, sizeof scoreServer.numericAddress, "%s", host);
+    }
+    if (port > 0 && port <= 65535)
+        scoreServer.port = port;
+}
 
 uint32_t ComposeMachineId(uint32_t serial, uint32_t driveMask, const char* computerName)
 {

@@ -24,6 +24,12 @@ struct NetConnection {
 };
 
 extern ScoreServer scoreServer;
+
+// The player's choice of server from the settings: a non-empty host replaces
+// both addresses (a player who names a server means that one, not a fallback
+// to this machine); a port of 1..65535 replaces the port. Other values keep
+// the built-in server.
+void SetScoreServer(const char* host, int port);
 extern NetConnection netConnection;
 
 // True when every byte of the score line went out. name is 8-bit text (the

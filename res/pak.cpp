@@ -1,5 +1,6 @@
 #include "res/pak.h"
 
+#include "platform/game_dirs.h"
 #include "platform/platform.h"
 
 #include <SDL_rwops.h>
@@ -52,14 +53,27 @@ static bool SplitLocator(const char* pakPath, char* archive, char* member)
     return true;
 }
 
+// Relative archive and loose-file paths are relative to the data directory:
+// the working directory of a portable copy, the install data directory of an
+// installed game. out has PAK_PATH_MAX bytes.
+static bool InDataDir(const char* path, char* out)
+{
+    const char* dir = path[0] == '/' ? "" : GameDataDir();
+    int n = snprintf(out, PAK_PATH_MAX, "%s%s", dir, path);
+    return n >= 0 && n < PAK_PATH_MAX;
+}
+
 // Fills nativePath with the loose file's path; true when it can be read. A
 // directory of that name opens too on POSIX but holds no data: it does not
 // hide the member.
 static bool LooseFileExists(const char* memberPath, char* nativePath)
 {
+    char relative[PAK_PATH_MAX];
     if (!FitsPath(memberPath))
         return false;
-    ToNativePath(nativePath, memberPath);
+    ToNativePath(relative, memberPath);
+    if (!InDataDir(relative, nativePath))
+        return false;
     FILE* file = fopen(nativePath, "rb");
     if (!file)
         return false;
@@ -72,7 +86,10 @@ static bool LooseFileExists(const char* memberPath, char* nativePath)
 // Opens the archive with the member selected; null when either is missing.
 static unzFile OpenMember(const char* archivePath, const char* memberPath)
 {
-    unzFile zip = unzOpen(archivePath);
+    char archive[PAK_PATH_MAX];
+    if (!InDataDir(archivePath, archive))
+        return nullptr;
+    unzFile zip = unzOpen(archive);
     if (!zip)
         return nullptr;
     if (unzLocateFile(zip, memberPath, 2) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) {

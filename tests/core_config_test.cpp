@@ -198,6 +198,37 @@ TEST_F(ConfigTest, SaveWritesKnownKeysBackWithoutAddingAny)
               "Custom=x=y\nReflect=7\nSound=1\nMusic=1\nLevel=1\nHeight=600\nWidth=800\nLang=fr\n");
 }
 
+TEST_F(ConfigTest, ScoreServerKeysAreOptionalCheckedAndKeptOnSave)
+{
+    struct Case {
+        const char* config;
+        const char* host;
+        int port;
+    } cases[] = {
+        {"Width=640\n", "", 0},  // an older file: the built-in server
+        {"ScoreHost=scores.example.org\nScorePort=5000\n", "scores.example.org", 5000},
+        {"scorehost=10.0.0.7\n", "10.0.0.7", 0},
+        {"ScoreHost=\nScorePort=65535\n", "", 65535},
+        {"ScoreHost=two words\nScorePort=0\n", "", 0},
+        {"ScorePort=65536\n", "", 0},
+        {"ScorePort=-1\n", "", 0},
+        {"ScorePort=http\n", "", 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load(c.config), 1) << c.config;
+        EXPECT_STREQ(appConfig.ScoreHost.c_str(), c.host) << c.config;
+        EXPECT_EQ(appConfig.ScorePort, c.port) << c.config;
+    }
+    std::string longHost(SCORE_HOST_MAX + 1, 'h');
+    ASSERT_EQ(Load("ScoreHost=" + longHost + "\n"), 1);
+    EXPECT_STREQ(appConfig.ScoreHost.c_str(), "");
+
+    ASSERT_EQ(Load("ScoreHost=scores.example.org\nScorePort=5000\nMusic=0\n"), 1);
+    appConfig.Music = 1;
+    SaveConfig();
+    EXPECT_EQ(ReadAll("config.ini"), "Music=1\nScorePort=5000\nScoreHost=scores.example.org\n");
+}
+
 TEST_F(ConfigTest, FontSettingsOfEverySection)
 {
     ASSERT_EQ(Load(""), 1);

@@ -128,6 +128,45 @@ TEST_F(ScoreClient, TriesTheHostNameThenTheNumericAddress)
     }
 }
 
+TEST_F(ScoreClient, SettingsNameTheServerOrKeepTheBuiltInOne)
+{
+    const ScoreServer builtIn = scoreServer;
+    struct Case {
+        const char* host;
+        int port;
+        const char* wantHost;
+        const char* wantAddress;
+        int wantPort;
+    } cases[] = {
+        {"", 0, builtIn.hostName, builtIn.numericAddress, builtIn.port},
+        {nullptr, -5, builtIn.hostName, builtIn.numericAddress, builtIn.port},
+        {"scores.example.org", 0, "scores.example.org", "scores.example.org", builtIn.port},
+        {"", 5000, builtIn.hostName, builtIn.numericAddress, 5000},
+        {"10.1.2.3", 65535, "10.1.2.3", "10.1.2.3", 65535},
+        {"", 65536, builtIn.hostName, builtIn.numericAddress, builtIn.port},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host ? c.host : "(null)") + ":" + std::to_string(c.port));
+        scoreServer = builtIn;
+        SetScoreServer(c.host, c.port);
+        EXPECT_STREQ(scoreServer.hostName, c.wantHost);
+        EXPECT_STREQ(scoreServer.numericAddress, c.wantAddress);
+        EXPECT_EQ(scoreServer.port, c.wantPort);
+    }
+    scoreServer = builtIn;
+    std::string tooLong(sizeof scoreServer.hostName, 'h');
+    SetScoreServer(tooLong.c_str(), 0);
+    EXPECT_STREQ(scoreServer.hostName, builtIn.hostName);
+
+    // The server named in the settings is the one reached.
+    int port = 0;
+    ASSERT_GE(Listen(&port), 0);
+    scoreServer = builtIn;
+    PointAt(kUnresolvable, kUnresolvable, 1);
+    SetScoreServer("127.0.0.1", port);
+    EXPECT_EQ(ConnectToServer(scoreServer.hostName, scoreServer.numericAddress), 1);
+}
+
 TEST_F(ScoreClient, ClosedPortFailsAtOnce)
 {
     int port = 0;

@@ -1,5 +1,6 @@
 // Archive access: locators, case-blind member lookup, loose files winning,
 // damaged archives, and the owned memory streams.
+#include "platform/game_dirs.h"
 #include "platform/platform.h"
 #include "res/ini_file.h"
 #include "res/pak.h"
@@ -144,6 +145,39 @@ TEST_F(PakTest, LooseFileWinsOverTheArchiveInBothForms)
     EXPECT_EQ(ReadBothWays("zip:a,b.pak,data/empty.bin"), "");
     ASSERT_TRUE(ResolvePakPath("zip:a,b.pak,data/empty.bin", path));
     EXPECT_STRNE(path, "data/empty.bin");
+}
+
+// An installed game reads data.pak, and loose files beside it, from its
+// install data directory; nothing in the directory it was started from or in
+// the player's folder stands in for a member.
+TEST_F(PakTest, InstalledGameReadsFromItsDataDirectory)
+{
+    const std::string inst = scratch.dir + "/inst", home = scratch.dir + "/home";
+    ASSERT_EQ(system("mkdir -p inst/data home data && cp a,b.pak inst/data.pak && touch inst/config.ini"), 0);
+    WriteFile("inst/data/one.txt", "installed loose");
+    WriteFile("data/two.txt", "from the start folder");
+    setenv("KRAVELON_DATA_DIR", inst.c_str(), 1);
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    ASSERT_EQ(SetUpGameDirs(), 1);
+    ASSERT_EQ(GameIsInstalled(), 1);
+    WriteFile("data/two.txt", "from the player's folder");  // now the working directory
+
+    EXPECT_EQ(ReadBothWays("zip:data.pak,data/two.txt"), "second member");
+    EXPECT_EQ(ReadBothWays("zip:data.pak,data/one.txt"), "installed loose");
+    EXPECT_EQ(ReadBothWays(("zip:" + scratch.dir + "/a,b.pak,data/empty.bin").c_str()), "");
+    char path[PAK_PATH_MAX];
+    ASSERT_TRUE(ResolvePakPath("zip:data.pak,data/one.txt", path));
+    EXPECT_EQ(std::string(path), inst + "/data/one.txt");
+    ASSERT_TRUE(ResolvePakPath("config.ini", path));
+    EXPECT_STREQ(path, "config.ini");  // plain paths are the caller's
+
+    // Back to a portable copy for the tests that follow.
+    unsetenv("KRAVELON_DATA_DIR");
+    setenv("HOME", oldHome.c_str(), 1);
+    ASSERT_EQ(chdir(inst.c_str()), 0);
+    ASSERT_EQ(SetUpGameDirs(), 1);
+    EXPECT_STREQ(GameDataDir(), "");
 }
 
 TEST_F(PakTest, ExtractionsShareOneTemporaryFile)

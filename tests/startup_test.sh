@@ -2,7 +2,7 @@
 # End-to-end runs of the real program under X: start-up prints the OpenGL
 # lines, the menu fades in, a key release quits through the fade-out, the
 # supervisor code is recognised, and each start-up failure ends with its
-# message and exit code. Every run works in its own copy of the run directory
+# message and a non-zero exit code. Every run works in its own copy of the run directory
 # and is bounded by a timeout, so nothing here can hang or touch build/run.
 set -u
 
@@ -103,7 +103,7 @@ check "missing config.ini message" contains "$dir/err" "Cannot Load : config.ini
 dir=$(fresh_dir lang)
 sed -i 's/^Lang=.*/Lang=xx/' "$dir/config.ini"
 run_to_end "$dir"
-check "unknown language exits 0" [ "$(cat "$dir/rc")" = 0 ]
+check "unknown language exits 1" [ "$(cat "$dir/rc")" = 1 ]
 check "unknown language messages" [ "$(cat "$dir/err")" = \
     "Langage File zip:data.pak,data/text_xx.txt not foundError while reading config file" ]
 check "no display opened for an unknown language" lacks "$dir/out" "OpenGL version"
@@ -115,7 +115,7 @@ dir=$(fresh_dir nopause)
 mkdir -p "$dir/data"
 to_utf16 "$FIXTURES/text_no_pause.txt" "$dir/data/text_en.txt"
 run_to_end "$dir"
-check "missing MessagePause exits 0" [ "$(cat "$dir/rc")" = 0 ]
+check "missing MessagePause exits 1" [ "$(cat "$dir/rc")" = 1 ]
 check "missing MessagePause message" [ "$(cat "$dir/err")" = "Error while reading config file" ]
 
 # The same file with the text added starts: the loose file is what was read.
@@ -135,7 +135,7 @@ awk '/^\[/ { menu = ($0 ~ /^\[FontMenuBig\]/) }
      menu && /^Font=/ { print "Font=data/fonts/missing.ttf"; next } { print }' \
     "$SOURCE_DIR/data/font.ini" >"$dir/data/font.ini"
 run_to_end "$dir"
-check "missing menu font exits 0 after the full shutdown" [ "$(cat "$dir/rc")" = 0 ]
+check "missing menu font exits 1 after the full shutdown" [ "$(cat "$dir/rc")" = 1 ]
 check "missing menu font fails after the display opened" contains "$dir/out" "OpenGL version "
 check "missing menu font named" contains "$dir/err" "Cannot open font zip:data.pak,data/fonts/missing.ttf"
 
@@ -143,7 +143,7 @@ check "missing menu font named" contains "$dir/err" "Cannot open font zip:data.p
 dir=$(fresh_dir badpak)
 head -c 2000 "$RUN_DIR/data.pak" >"$dir/data.pak"
 run_to_end "$dir"
-check "damaged data.pak exits 0" [ "$(cat "$dir/rc")" = 0 ]
+check "damaged data.pak exits 1" [ "$(cat "$dir/rc")" = 1 ]
 check "damaged data.pak message" contains "$dir/err" \
     "Langage File zip:data.pak,data/text_en.txt not found"
 check "damaged data.pak start-up failure" contains "$dir/err" "Error while reading config file"

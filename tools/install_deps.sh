@@ -11,9 +11,11 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev
   fonts-dejavu-core
-  xvfb xauth xdotool imagemagick sox
+  xvfb xauth xdotool x11-utils imagemagick sox
   iproute2
   libsqlite3-dev libcpp-httplib-dev sqlite3 chromium
+  desktop-file-utils appstream groff-base
+  dpkg-dev file lintian
 )
 
 missing=()
