@@ -19,7 +19,7 @@ int SimPaceDue(SimPace* pace, double elapsedMs)
     if (elapsedMs > 1.0e9)
         elapsedMs = 1.0e9;
     pace->owed += (int64_t)llround(elapsedMs * 60.0);
-    int64_t due = pace->owed / SimTickUnits;
+    int64_t due = (pace->owed + SimTickSlack) / SimTickUnits;
     pace->owed -= due * SimTickUnits;
     return due > SimMaxTicksPerFrame ? SimMaxTicksPerFrame : (int)due;
 }

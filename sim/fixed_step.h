@@ -9,11 +9,14 @@
 
 enum {
     SimTickUnits = 1000,       // one tick in the pace's unit, 1/60 ms
+    SimTickSlack = 120,        // a tick this close to due (2 ms) runs now
     SimMaxTicksPerFrame = 8,   // past this a frame drops the time it owes
 };
 
 struct SimPace {
-    int64_t owed;  // real time not yet run as ticks, in 1/60 ms
+    // Real time not yet run as ticks, in 1/60 ms; down to -SimTickSlack
+    // when a tick ran a little early.
+    int64_t owed;
 };
 
 // What the caller does around each tick of SimAdvance.
@@ -36,6 +39,9 @@ void SimPaceReset(SimPace* pace);
 // ticks are due now, at most SimMaxTicksPerFrame: the whole ticks past the cap
 // are forgotten, so that a machine that cannot keep up plays slower instead
 // of letting marbles skip. The ticks returned are taken off the time owed.
+// A tick due within SimTickSlack counts as due, its rest borrowed from the
+// next frame: frames timed in whole milliseconds at 60 a second measure 16,
+// 17, 17 ms, and should run a tick each, not 0, 1 and 2.
 int SimPaceDue(SimPace* pace, double elapsedMs);
 
 // Advances the simulation by elapsedMs: runs the ticks SimPaceDue gives, each

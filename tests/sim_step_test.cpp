@@ -132,8 +132,9 @@ TEST_F(StepTest, IndexOutsideTheListStartsNothing)
 namespace {
 
 // Real time in, whole ticks out: fractions carry over to later frames, a
-// stall runs at most the cap and forgets the rest, nothing is run for time
-// that went backwards.
+// tick due within 2 ms runs early and the next frame pays for it, a stall
+// runs at most the cap and forgets the rest, nothing is run for time that
+// went backwards.
 TEST(PaceTest, FramesTurnIntoWholeTicks)
 {
     struct Case {
@@ -141,12 +142,13 @@ TEST(PaceTest, FramesTurnIntoWholeTicks)
         std::vector<double> frames;  // ms
         std::vector<int> due;
     } cases[] = {
-        {"60 fps", {16, 17, 17, 16, 17, 17}, {0, 1, 2, 0, 1, 2}},
+        {"60 fps timed in whole ms", {16, 17, 17, 16, 17, 17}, {1, 1, 1, 1, 1, 1}},
+        {"62.5 fps borrows 2 ms at most", {16, 16, 16, 16, 16}, {1, 1, 1, 0, 1}},
         {"144 fps", {7, 7, 7, 7, 7}, {0, 0, 1, 0, 1}},
         {"11 fps", {90, 90, 90, 90, 90}, {5, 5, 6, 5, 6}},
         {"a stall runs the cap and drops the rest", {1000, 16.67}, {8, 1}},
         {"a clock that went back", {-50, 17}, {0, 1}},
-        {"just under a tick, then just over", {16.65, 0.05}, {0, 1}},
+        {"just short of the slack, then over it", {14.6, 0.1}, {0, 1}},
     };
     for (const Case& c : cases) {
         SimPace pace;
