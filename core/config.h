@@ -19,6 +19,7 @@ struct AppConfig {
     int Reflect;        // any number; non-zero draws reflections
     int SendScore;      // any number; non-zero offers to send scores
     int MipMapping;     // always 1; not a key of the file
+    int MaxFps;         // frame rate cap, 0 for none; 60 when the file has no number
 };
 
 enum { DEMO_WIN_LINES_MAX = 8 };
