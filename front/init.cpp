@@ -45,8 +45,11 @@ static void ApplyFramePacing()
 {
     SetFrameRateCap(appConfig.MaxFps);
     const char* slow = getenv("KV_TEST_SLOW_FRAME_MS");
-    if (gameState.supervisorMode && slow)
+    if (gameState.supervisorMode && slow && atoi(slow) > 0) {
         SetSlowFrameDelay(atoi(slow));
+        printf("Slow frames: %d ms more each\n", atoi(slow));
+        fflush(stdout);
+    }
 }
 
 static void CopySettingsToGameState()
