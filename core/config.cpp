@@ -48,6 +48,27 @@ static int ParseSetting(const char* text)
     return (int)value;
 }
 
+// Frames a second the loops are held to. Older files have no such key; a
+// value that is no number is taken as missing rather than as 0, which would
+// lift the cap. Below 10 the game would run its simulation slower than real
+// time, and past 1000 a millisecond timer cannot pace.
+static int ReadMaxFps()
+{
+    enum { DefaultMaxFps = 60, LowestMaxFps = 10, HighestMaxFps = 1000 };
+    AString value;
+    if (!appConfig.ConfigIni.GetValue("MaxFps", value))
+        return DefaultMaxFps;
+    const char* text = value.c_str();
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    if (*text < '0' || *text > '9')
+        return DefaultMaxFps;
+    int fps = ParseSetting(text);
+    if (fps == 0)
+        return 0;
+    return fps < LowestMaxFps ? LowestMaxFps : (fps > HighestMaxFps ? HighestMaxFps : fps);
+}
+
 static void ReadSettings()
 {
     AString value;
@@ -59,6 +80,7 @@ static void ReadSettings()
         appConfig.*s.field = ParseSetting(value.c_str());
     }
     appConfig.MipMapping = 1;
+    appConfig.MaxFps = ReadMaxFps();
 }
 
 static bool IsKnownMode(int width, int height)

@@ -21,6 +21,7 @@ struct AppConfig {
     int MipMapping;     // always 1; not a key of the file
     AString ScoreHost;  // optional key: score server's host, empty for the built-in one
     int ScorePort;      // optional key: score server's TCP port, 0 for the built-in one
+    int MaxFps;         // frame rate cap, 0 for none; 60 when the file has no number
 };
 
 // Longest ScoreHost taken from the file; a longer one is ignored.

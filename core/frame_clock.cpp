@@ -20,6 +20,8 @@ void FrameClockReset()
     frameClock.lastTicks = frameTickSource();
     frameClock.factor = 1.0f;
     frameClock.smoothed = 1.0f;
+    frameClock.elapsedMs = 0;
+    ++frameClock.resets;
 }
 
 void FrameClockTick()
@@ -29,6 +31,7 @@ void FrameClockTick()
     // still yields the true, small difference.
     uint32_t elapsedTicks = now - frameClock.lastTicks;
     frameClock.lastTicks = now;
+    frameClock.elapsedMs = elapsedTicks;
 
     // 10 % new measurement, 90 % history, no clamp: one slow frame nudges the
     // physics instead of jolting it, and a long stall decays by 0.9 a frame.

@@ -7,6 +7,6 @@ GameState gameState = {
     nullptr, 0, 0, 0,
 };
 
-FrameClock frameClock = {0, 1.0f, 1.0f};
+FrameClock frameClock = {0, 1.0f, 1.0f, 0, 0};
 
 int edgeClampSupported = 0;

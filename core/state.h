@@ -21,6 +21,8 @@ struct FrameClock {
     uint32_t lastTicks;  // SDL_GetTicks() at the previous tick or reset
     float factor;        // smoothed frame length; 1.0 is one 60 Hz frame
     float smoothed;      // the previous factor, for the smoothing
+    uint32_t elapsedMs;  // the last frame's length as measured; 0 after a reset
+    uint32_t resets;     // FrameClockReset calls: a screen took over the loop
 };
 
 struct GameState {

@@ -9,6 +9,7 @@
 
 #include "core/config.h"
 #include "core/frame_clock.h"
+#include "core/frame_pace.h"
 #include "render/logo_colors.h"
 #include "front/menu.h"
 #include "front/menu_font.h"
@@ -36,6 +37,19 @@ static void ReadLogoColors()
         char value[256];
         GetProfileString("Logo", keys[i], "1,1,1", value, (int)sizeof value, fileName);
         ParseLogoColor(value, logoColors[i]);
+    }
+}
+
+// A test plays the real game as a slow machine would, with a delay in every
+// frame; only in supervisor mode, so that no player gets it by accident.
+static void ApplyFramePacing()
+{
+    SetFrameRateCap(appConfig.MaxFps);
+    const char* slow = getenv("KV_TEST_SLOW_FRAME_MS");
+    if (gameState.supervisorMode && slow && atoi(slow) > 0) {
+        SetSlowFrameDelay(atoi(slow));
+        printf("Slow frames: %d ms more each\n", atoi(slow));
+        fflush(stdout);
     }
 }
 
@@ -79,6 +93,7 @@ static int InitBeforeVideo()
     ReadLogoColors();
     CopySettingsToGameState();
     SetScoreServer(appConfig.ScoreHost.c_str(), appConfig.ScorePort);
+    ApplyFramePacing();
     AllocHighScores();
     LoadHighScores("score.zev");
     return 1;
@@ -167,6 +182,21 @@ static void RunMenuFrame()
         DrawFadeQuad(0.0f, 0.0f, 0.0f, 1.0f - gameState.fadeOut * 0.01f);
 }
 
+// The menu is idle once no event has come for two seconds and no fade runs:
+// its backdrop then moves at a lower frame rate, and the first key or mouse
+// motion brings the full rate back before the menu handles it.
+static bool MenuIdle()
+{
+    static uint32_t lastActivity = 0;
+    uint32_t now = SDL_GetTicks();
+    SDL_Event pending;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0 || gameState.fadeIn != 0.0f
+        || gameState.fadeOut != 0.0f)
+        lastActivity = now;
+    return now - lastActivity > 2000;
+}
+
 void MainLoop()
 {
     for (;;) {
@@ -178,8 +208,12 @@ void MainLoop()
         // iteration.
         if (gameState.inGame == 1 && gameState.menuActive == 0)
             PlayFrame();
-        if (gameState.menuActive != 0)
+        bool idle = false;
+        if (gameState.menuActive != 0) {
+            idle = MenuIdle();
             RunMenuFrame();
+        }
+        PaceFrame(idle);
         SDL_GL_SwapBuffers();
     }
 }

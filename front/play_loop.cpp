@@ -8,6 +8,7 @@
 #include "front/init.h"
 #include "front/menu.h"
 #include "front/menu_font.h"
+#include "front/play_keys.h"
 #include "core/state.h"
 #include "audio/sound.h"
 #include "core/level.h"
@@ -15,6 +16,7 @@
 #include "front/play_camera.h"
 #include "sim/rules.h"
 #include "front/screen_overlay.h"
+#include "sim/fixed_step.h"
 #include "sim/seam.h"
 #include "sim/sim_step.h"
 #include "render/board_lists.h"
@@ -30,6 +32,12 @@
 #include "render/text.h"
 
 namespace {
+
+SimPace playPace;  // real time the play frames owe the simulation
+// Every key event since the keys were last taken from SDL's key state went
+// through the play frame's queue. Not so once the menu or a screen of the
+// game's own has read events: a key released there would stay held.
+bool keysFollowEvents = false;
 
 const char skipWord[] = "altohun";
 const int skipWordLength = 7;
@@ -241,6 +249,50 @@ bool PlayOwnsFrame()
     return gameState.inGame && !gameState.menuActive;
 }
 
+bool PlayMayTick(void*)
+{
+    return !gameState.frozen && PlayOwnsFrame();
+}
+
+void PlayBeforeTick(int, void*)
+{
+    TakeKeysForTick();
+}
+
+void TakeKeysFromSdl()
+{
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyState(&count);
+    ResetKeys(keys, count);
+}
+
+void HandlePlayEvents()
+{
+    if (!keysFollowEvents)
+        TakeKeysFromSdl();
+    keysFollowEvents = true;
+    SDL_Event event;
+    while (PlayOwnsFrame() && SDL_PollEvent(&event)) {
+        QueueKeyChange(event);
+        PlayEvent(event);
+    }
+}
+
+void RunPlayTicks()
+{
+    const SimTickHooks hooks = {PlayMayTick, PlayBeforeTick, nullptr, nullptr};
+    int outcome = SimAdvance(&playPace, (double)frameClock.elapsedMs, hooks, nullptr);
+    if (outcome == SimGameLost) {
+        PlaySound(SOUND_LOST);
+        MessageScreen(MessageCodeGameLost);
+        EndGame();
+    } else if (outcome == SimGameWon) {
+        PlaySound(SOUND_WON);
+        MessageScreen(MessageCodeGameWin);
+        EndGame();
+    }
+}
+
 }  // namespace
 
 const char* LevelFileOfDifficulty(int difficulty)
@@ -262,7 +314,9 @@ void InstallPlaySeam()
     gameSeam.buildLevelGeometry = BuildGeometry;
     gameSeam.freeLevelGeometry = DeleteBoardLists;
     gameSeam.playSound = PlaySound;
-    gameSeam.timeOfDay = nullptr;  // the local time of day
+    // The level's seconds are counted in ticks, as the headless tools count
+    // them: a slow machine that plays slower is not timed faster.
+    SimUseTickClock(0);
 }
 
 void StartGame(int startIndex)
@@ -294,6 +348,15 @@ void StartGame(int startIndex)
     ViewFollowsPlayer();
     PlaceViewCamera();
     ClockReset(gameState.play.clockMark, gameState.play.levelSeconds);
+    ResetPlayInput();
+}
+
+void ResetPlayInput()
+{
+    TakeKeysFromSdl();
+    // Whoever called this may still read events before the next play frame.
+    keysFollowEvents = false;
+    SimPaceReset(&playPace);
 }
 
 int ValidStartIndex(int startIndex)
@@ -430,30 +493,22 @@ void PlayEvent(const SDL_Event& event)
 
 void PlayFrame()
 {
-    SimAdvanceClock();
+    uint32_t resets = frameClock.resets;
     if (gameState.drawBackground)
         DrawPlayBackground();
     DrawLevelScene(gameState.play, true);
     DrawPauseText();
 
-    SDL_Event event;
-    while (PlayOwnsFrame() && SDL_PollEvent(&event))
-        PlayEvent(event);
-    SetHeldKeys(SDL_GetKeyState(nullptr));
-    if (gameState.frozen || !PlayOwnsFrame())
-        return;
-
-    CameraInput();
-    int outcome = SimRulesTick();
-    if (outcome == SimGameLost) {
-        PlaySound(SOUND_LOST);
-        MessageScreen(MessageCodeGameLost);
-        EndGame();
-    } else if (outcome == SimGameWon) {
-        PlaySound(SOUND_WON);
-        MessageScreen(MessageCodeGameWin);
-        EndGame();
+    HandlePlayEvents();
+    if (gameState.frozen || !PlayOwnsFrame()) {
+        // Time frozen or spent elsewhere is not owed to the simulation.
+        TakeAllKeys();
+        SimPaceReset(&playPace);
+    } else {
+        CameraInput();
+        RunPlayTicks();
     }
+    keysFollowEvents = keysFollowEvents && PlayOwnsFrame() && frameClock.resets == resets;
 }
 
 void EndGame()

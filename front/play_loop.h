@@ -13,8 +13,13 @@
 // saved game that the level file cannot honour (an index past the last
 // level, a difficulty outside EASY..HARD, no life left) starts as a new game.
 void StartGame(int startIndex);
-// One frame of play; the caller swaps the buffers.
+// One frame of play; the caller swaps the buffers. It runs the ticks of
+// 1/60 s that the frame's time (frameClock.elapsedMs) brings due.
 void PlayFrame();
+// Forgets queued key changes and the time owed to the simulation; the held
+// keys start again from SDL's key state, read again by the next play frame.
+// A new game starts with this.
+void ResetPlayInput();
 // Per-tick camera input from the held keys and the mouse drag.
 void CameraInput();
 // Back to the main menu through the high-score screen.

@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/frame_clock.h"
+#include "core/frame_pace.h"
 #include "core/state.h"
 #include "audio/sound.h"
 #include "render/menu_objects.h"
@@ -27,6 +28,7 @@ void FinishScreenFrame(int showPointer)
     gameState.mouseButtons = SDL_GetMouseState(&gameState.mouseX, &gameState.mouseY);
     if (showPointer)
         DrawPointer((float)gameState.mouseX, (float)gameState.mouseY, 8.0f);
+    PaceFrame();
     SDL_GL_SwapBuffers();
 }
 

@@ -81,8 +81,6 @@ void HighScoreEnter(HighScoreScreen* s, int afterGame)
     s->rank = -1;
     s->nameLength = 0;
     s->name[0] = 0;
-    s->typedChar = 0;
-    s->typedKey = 0;
     s->leave = 0;
     s->textsChanged = 1;
     if (!afterGame)
@@ -101,8 +99,20 @@ void HighScoreKeyPress(HighScoreScreen* s, int key, uint16_t unicode)
 {
     if (!s->entryMode)
         return;
-    s->typedKey = key;
-    s->typedChar = unicode;
+    int changed = 0;
+    if (s->nameLength > 0 && key == KEY_BACKSPACE) {
+        s->name[--s->nameLength] = 0;
+        changed = 1;
+    }
+    if (s->nameLength < HIGHSCORE_NAME_CHARS && IsNameCharacter(unicode)) {
+        s->name[s->nameLength++] = unicode;
+        s->name[s->nameLength] = 0;
+        changed = 1;
+    }
+    if (!changed)
+        return;
+    SetHighScoreName(s->rank, s->name, CurrentDifficulty());
+    s->textsChanged = 1;
 }
 
 void HighScoreRelease(HighScoreScreen* s, int key)
@@ -120,30 +130,6 @@ void HighScoreRelease(HighScoreScreen* s, int key)
         ResetCurrentTable(s);
     else
         s->leave = 1;
-}
-
-void HighScoreApplyTyping(HighScoreScreen* s)
-{
-    int key = s->typedKey;
-    uint16_t c = s->typedChar;
-    s->typedKey = 0;
-    s->typedChar = 0;
-    if (!s->entryMode || key == 0)
-        return;
-    int changed = 0;
-    if (s->nameLength > 0 && key == KEY_BACKSPACE) {
-        s->name[--s->nameLength] = 0;
-        changed = 1;
-    }
-    if (s->nameLength < HIGHSCORE_NAME_CHARS && IsNameCharacter(c)) {
-        s->name[s->nameLength++] = c;
-        s->name[s->nameLength] = 0;
-        changed = 1;
-    }
-    if (!changed)
-        return;
-    SetHighScoreName(s->rank, s->name, CurrentDifficulty());
-    s->textsChanged = 1;
 }
 
 void HighScoreAdvance(HighScoreScreen* s, float factor)
@@ -299,6 +285,8 @@ void DrawHighScoreScreen(const HighScoreScreen* s, HighScoreTexts* t)
     End2D();
 }
 
+}  // namespace
+
 void HandleHighScoreEvents(HighScoreScreen* s)
 {
     SDL_Event event;
@@ -312,8 +300,6 @@ void HandleHighScoreEvents(HighScoreScreen* s)
     }
 }
 
-}  // namespace
-
 void RunHighScoreScreen(int afterGame)
 {
     HighScoreScreen s = {};
@@ -325,7 +311,6 @@ void RunHighScoreScreen(int afterGame)
     while (!s.leave) {
         BeginScreenFrame();
         HandleHighScoreEvents(&s);
-        HighScoreApplyTyping(&s);
         if (s.leave)
             break;
         if (s.textsChanged) {

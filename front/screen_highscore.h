@@ -26,8 +26,6 @@ struct HighScoreScreen {
     int rank;             // the rank being named, -1 when none
     uint16_t name[HighScoreNameUnits];
     int nameLength;
-    uint16_t typedChar;   // last key press of the frame: its character ...
-    int typedKey;         // ... and key code, 0 when none
     int leave;            // the player has left
     int textsChanged;     // the texts must be built again
     const char* scoreFile;  // "score.zev"
@@ -37,12 +35,13 @@ struct HighScoreScreen {
 // Inserts the game's candidate after a game and opens name entry when it
 // made the table of the current difficulty.
 void HighScoreEnter(HighScoreScreen* s, int afterGame);
-// A key press: remembered for the name while a name is typed.
+// A key press: typed into the name at once while a name is typed, so that
+// every key of a frame counts, however many a slow frame gathers.
 void HighScoreKeyPress(HighScoreScreen* s, int key, uint16_t unicode);
 // A key release (key), or a mouse button release (key -1).
 void HighScoreRelease(HighScoreScreen* s, int key);
-// The remembered press of this frame applied to the name.
-void HighScoreApplyTyping(HighScoreScreen* s);
+// Every pending event of the frame, in order.
+void HandleHighScoreEvents(HighScoreScreen* s);
 // Scroll counter and table rotation, outside name entry.
 void HighScoreAdvance(HighScoreScreen* s, float factor);
 // Vertical offset of the rows: they slide in from below, hold, slide out.

@@ -8,6 +8,7 @@
 
 #include "core/config.h"
 #include "core/frame_clock.h"
+#include "core/frame_pace.h"
 #include "core/state.h"
 #include "audio/sound.h"
 #include "front/play_camera.h"
@@ -283,6 +284,7 @@ void RunOverlay(Screen& screen, int (*frame)(Screen&), bool f10Keeps, float sphe
             overlayFrameObserver(n);
         if (screenshot)
             TakeOverlayScreenshot();
+        PaceFrame();
         SDL_GL_SwapBuffers();
         if (!goOn)
             return;

@@ -10,6 +10,7 @@
 
 #include "front/menu.h"
 #include "front/menu_font.h"
+#include "core/frame_pace.h"
 #include "core/state.h"
 #include "render/menu_objects.h"
 #include "render/draw2d.h"
@@ -79,6 +80,9 @@ static void RequestGLAttributes(int depthSize)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthSize);
     SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Wait for the display's refresh where the driver can; the frame rate
+    // cap still sleeps where it cannot.
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, FrameRateCap() > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, 0);

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "core/frame_clock.h"
+#include "core/frame_pace.h"
 #include "render/logo_colors.h"
 #include "core/state.h"
 #include "render/draw2d.h"
@@ -529,6 +530,7 @@ void PlayLogoSequence()
         float cover = LogoAnimationStep(&a, frameClock.factor);
         if (cover >= 0.0f)
             DrawFadeQuad(0.0f, 0.0f, 0.0f, cover);
+        PaceFrame();
         SDL_GL_SwapBuffers();
     }
     glEnable(GL_TEXTURE_2D);

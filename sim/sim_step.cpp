@@ -69,12 +69,20 @@ int SimRulesTick()
     return SimPlaying;
 }
 
+int SimTick()
+{
+    // The level clock reads the time before this tick: the tick that brings
+    // the count to 60 still ran inside the first second.
+    SimAdvanceClock();
+    int outcome = SimRulesTick();
+    ++tickClockTicks;
+    return outcome;
+}
+
 int SimStep(int keys)
 {
-    ++tickClockTicks;
-    SimAdvanceClock();
     SimSetTiltKeys(keys);
-    return SimRulesTick();
+    return SimTick();
 }
 
 void SimUseTickClock(uint32_t startSecond)

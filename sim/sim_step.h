@@ -1,8 +1,8 @@
 // The simulation step shared by the play loop, the level runner and the level
 // solver: the level clock, the tilt keys, TiltInput and GameUpdate, with what
-// the tick did told as one outcome. The play frame calls SimAdvanceClock
-// first and SimRulesTick once its held keys are read and the camera has moved;
-// the headless tools call SimStep, which does the same around SimSetTiltKeys.
+// the tick did told as one outcome. The play loop runs SimTick through
+// SimAdvance (sim/fixed_step.h) on the keys its events hold; the headless
+// tools call SimStep, which sets the keys first, or SimAdvance too.
 #ifndef KV_SIM_SIM_STEP_H
 #define KV_SIM_SIM_STEP_H
 
@@ -39,7 +39,10 @@ void SimAdvanceClock();
 void SimSetTiltKeys(int keys);
 // TiltInput then GameUpdate on the keys already held.
 int SimRulesTick();
-// One whole headless tick: the clock, the keys, the rules.
+// One whole tick on the keys already held: the level clock (which reads the
+// time elapsed before the tick), the rules, then the tick clock counts it.
+int SimTick();
+// SimSetTiltKeys then SimTick.
 int SimStep(int keys);
 
 // Everything a tick can change, so that a search can try an input and go back.

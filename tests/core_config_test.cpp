@@ -127,6 +127,27 @@ TEST_F(ConfigTest, SettingsTakeDefaultsAndReplacements)
     }
 }
 
+// An older file without the key keeps the 60 cap; 0 lifts it; what is no
+// number is taken as missing, not as 0; the rest is held to 10..1000.
+TEST_F(ConfigTest, MaxFpsDefaultsTo60AndKeepsToItsRange)
+{
+    struct Case { const char* config; int maxFps; } cases[] = {
+        {"Width=640\n", 60},
+        {"MaxFps=0\n", 0},
+        {"MaxFps=144\n", 144},
+        {"maxfps= 30\n", 30},
+        {"MaxFps=fast\n", 60},
+        {"MaxFps=\n", 60},
+        {"MaxFps=-5\n", 60},
+        {"MaxFps=3\n", 10},
+        {"MaxFps=99999999999\n", 1000},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load(c.config), 1) << c.config;
+        EXPECT_EQ(appConfig.MaxFps, c.maxFps) << c.config;
+    }
+}
+
 TEST_F(ConfigTest, LanguageFromLangPicksItsFile)
 {
     WriteFile("data/text_fr.txt", Utf16("x\r\n") + LanguageFile(3, 0).substr(2));
@@ -196,6 +217,11 @@ TEST_F(ConfigTest, SaveWritesKnownKeysBackWithoutAddingAny)
     SaveConfig();
     EXPECT_EQ(ReadAll("config.ini"),
               "Custom=x=y\nReflect=7\nSound=1\nMusic=1\nLevel=1\nHeight=600\nWidth=800\nLang=fr\n");
+
+    // The options writer keeps a frame rate cap as the player wrote it.
+    ASSERT_EQ(Load("Width=640\nMaxFps=75\n"), 1);
+    SaveConfig();
+    EXPECT_NE(ReadAll("config.ini").find("MaxFps=75\n"), std::string::npos) << ReadAll("config.ini");
 }
 
 TEST_F(ConfigTest, ScoreServerKeysAreOptionalCheckedAndKeptOnSave)

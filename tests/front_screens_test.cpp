@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "core/state.h"
@@ -103,12 +104,11 @@ protected:
         gameState.play.candidate.score = score;
         HighScoreEnter(&screen, 1);
     }
-    // One frame with one key press and its release.
+    // One key press and its release.
     void Type(int key, uint16_t unicode)
     {
         HighScoreKeyPress(&screen, key, unicode);
         HighScoreRelease(&screen, key);
-        HighScoreApplyTyping(&screen);
     }
     void TypeText(const char16_t* text)
     {
@@ -167,14 +167,34 @@ TEST_F(HighScoreTest, TypedCharactersFollowTheNameRules)
     }
 }
 
-TEST_F(HighScoreTest, OnlyTheLastPressOfAFrameCounts)
+// A slow frame gathers many keys: the screen's own event handler must type
+// every one of them, in order, including a backspace and the Return that
+// ends the name after them.
+TEST_F(HighScoreTest, EveryKeyOfABurstInOneFrameIsTyped)
 {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE)) << SDL_GetError();
+    ASSERT_NE(nullptr, SDL_SetVideoMode(64, 64, 0, 0)) << SDL_GetError();
     EnterAfterGame(1000);
-    HighScoreKeyPress(&screen, KeyA, 'P');
-    HighScoreKeyPress(&screen, KeyA, 'Q');
-    HighScoreApplyTyping(&screen);
-    HighScoreApplyTyping(&screen);  // the next frame has no press
-    EXPECT_EQ(Name(0, 0), u"Q");
+    const char burst[] = "Marble Queen7\bX";
+    for (const char* c = burst; *c; ++c) {
+        int key = *c == '\b' ? KeyBackspace : KeyA;
+        SDL_Event e = {};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = (SDLKey)key;
+        e.key.keysym.unicode = (Uint16)*c;
+        ASSERT_EQ(0, SDL_PushEvent(&e));
+        e.type = SDL_KEYUP;
+        ASSERT_EQ(0, SDL_PushEvent(&e));
+    }
+    SDL_Event enter = {};
+    enter.type = SDL_KEYUP;
+    enter.key.keysym.sym = (SDLKey)KeyReturn;
+    ASSERT_EQ(0, SDL_PushEvent(&enter));
+    HandleHighScoreEvents(&screen);
+    SDL_Quit();
+    EXPECT_EQ(Name(0, 0), u"Marble QueenX");
+    EXPECT_FALSE(screen.entryMode) << "the Return after the burst confirms it";
 }
 
 TEST_F(HighScoreTest, ReturnWithAnEmptyNameIsIgnored)

@@ -2,7 +2,7 @@
 # Every shipped level is winnable: the runner plays each level's script from
 # data/level/solutions on the level files inside the built data.pak, at HARD,
 # so a script only passes when it wins within the level's time limit without
-# losing a marble. Also checks that the archive holds every level of the
+# losing a marble, one tick at a time and in frames of 16.67 and 33 ms. Also checks that the archive holds every level of the
 # sources, in their order, and nothing else, and that the solver's scripts
 # win when the runner replays them.
 set -u
@@ -26,6 +26,12 @@ fail() {
     echo "FAIL: $*"
 }
 
+# The levels the level README lists for a frame length ("| 90 ms | a, b |"):
+# their scripts need key changes finer than such a frame.
+coarse_levels() {
+    sed -n "s/^| $1 ms | \(.*\) |\$/\1/p" "$SOURCE_DIR/data/level/README.md" | tr -d ' ' | tr ',' '\n'
+}
+
 for set in easy normal; do
     archive="zip:data.pak,data/level/demo_$set.lvl"
     source=$SOURCE_DIR/data/level/$set.txt
@@ -41,15 +47,34 @@ for set in easy normal; do
             fail "$set/$name: no solution script"
             continue
         fi
-        result=$("$RUNNER" -d $HARD "$archive" "$index" "$script" 2>&1)
-        tick=$(sed -n 's/^won at tick \([0-9]*\) .*/\1/p' <<< "$result")
-        if [ -z "$tick" ]; then
-            fail "$set/$name ($size, $marbles marbles): $result"
-        elif [ "$tick" -gt $((limit * 60)) ]; then
-            fail "$set/$name: won at tick $tick, after its limit of $limit s"
-        else
-            passed=$((passed + 1))
-        fi
+        # One tick at a time, then through the play loop's accumulator at 60
+        # and 30 frames a second, where every script must still win; at 20
+        # and 11 frames a second only the levels the README lists may fail.
+        for frame in tick 16.67 33 50 90; do
+            if [ "$frame" = tick ]; then
+                result=$("$RUNNER" -d $HARD "$archive" "$index" "$script" 2>&1)
+            else
+                result=$("$RUNNER" -d $HARD --frame-ms "$frame" "$archive" "$index" "$script" 2>&1)
+            fi
+            tick=$(sed -n 's/^won at tick \([0-9]*\) .*/\1/p' <<< "$result")
+            listed=no
+            if [ "$frame" = 50 ] || [ "$frame" = 90 ]; then
+                grep -qx "$set/$name" <<< "$(coarse_levels "$frame")" && listed=yes
+            fi
+            if [ -n "$tick" ] && [ "$tick" -le $((limit * 60)) ]; then
+                if [ $listed = yes ]; then
+                    fail "$set/$name wins in frames of $frame ms: take it off the README's list"
+                else
+                    passed=$((passed + 1))
+                fi
+            elif [ $listed = yes ]; then
+                passed=$((passed + 1))
+            elif [ -z "$tick" ]; then
+                fail "$set/$name ($size, $marbles marbles, frames of $frame): $result"
+            else
+                fail "$set/$name (frames of $frame): won at tick $tick, after its limit of $limit s"
+            fi
+        done
     done < "$work/$set.list"
     # One level past the last must not exist: the archive is this source.
     if "$RUNNER" -d $HARD "$archive" "$count" /dev/null > /dev/null 2>&1 \

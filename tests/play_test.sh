@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end games of the real program under X, driven with xdotool: a game
-# started from the menus and won with the arrow keys, pause and resume, the
+# started from the menus and won with the arrow keys, at full speed and
+# slowed to about 10 frames a second, pause and resume, the
 # pause menu's way back to the main menu, a game given up with F1 and lost,
 # a supervisor screenshot, and a change of resolution written to config.ini.
 #
@@ -132,6 +133,22 @@ if start_game "$dir" "$SUPERVISOR_CODE"; then
     fi
     keys Up Return  # Quit
     check "Quit from the main menu ends the program with 0" ends_with 0
+else
+    check "the game window opens" false
+fi
+stop_game
+
+# ---------------------------------------------------------------------------
+# The same game on a slow machine: a test-only delay of 90 ms in every frame
+# (supervisor mode) brings the game down to about 10 frames a second, and the
+# same held keys that win at full speed still win.
+dir=$(fresh_dir slow)
+if KV_TEST_SLOW_FRAME_MS=90 start_game "$dir" "$SUPERVISOR_CODE"; then
+    new_game
+    win_level
+    leave_screens
+    check "the slowed game took its delay" grep -q "Slow frames: 90 ms" "$dir/out"
+    check "at 10 frames a second the same keys win the level" in_main_menu "$dir"
 else
     check "the game window opens" false
 fi
