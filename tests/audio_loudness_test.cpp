@@ -71,7 +71,7 @@ TEST_F(AudioTest, EveryModuleIsMasteredToTheTargetLoudnessWithHeadroomAndHighEnd
                     r.truePeakDb, 100.0 * r.highShare);
         EXPECT_NEAR(-16.0, r.integratedLufs, 1.0);
         EXPECT_LT(r.truePeakDb, -1.0);
-        EXPECT_GT(r.highShare, 0.005);
+        EXPECT_GT(r.highShare, 0.01);
     }
 }
 

@@ -22,6 +22,7 @@ enum Channel {
     CH_DRUMS,    // kick and snare
     CH_HATS,
     CH_COUNTER,
+    CH_AIR,      // the pad's top note an octave up: shimmer over the chords
     CH_COUNT
 };
 
@@ -31,12 +32,12 @@ enum Channel {
 // out well below full scale there, so the mix needs the second voice to be
 // heard at a normal level. Pads double with a differently detuned pad on the
 // other side, which widens them; every other twin doubles its part in place.
-const int kPan[CH_COUNT] = {112, 208, 128, 32, 128, 224, 192, 128, 224, 64};
+const int kPan[CH_COUNT] = {112, 208, 128, 32, 128, 224, 192, 128, 224, 64, 160};
 const int kEchoDelay = 3;
 
 // Levels (0..64) chosen by ear and by the measured mix.
-const int kLeadVolume = 62, kEchoVolume = 32, kBassVolume = 64, kPadVolume = 56;
-const int kArpVolume = 52, kCounterVolume = 56;
+const int kLeadVolume = 62, kEchoVolume = 32, kBassVolume = 64, kPadVolume = 50;
+const int kArpVolume = 52, kCounterVolume = 56, kAirVolume = 34;
 
 struct Chord {
     int root = 0;                // pitch class
@@ -299,6 +300,7 @@ void WritePads(XmPattern& p, const std::vector<Chord>& chords, std::vector<std::
             continue;
         for (int i = 0; i < 3; i++)
             Trigger(p, row, CH_PAD1 + i, v[static_cast<size_t>(i)], INS_PAD, kPadVolume);
+        Trigger(p, row, CH_AIR, v[2] + 12, INS_PAD, kAirVolume);
         previous = v;
     }
 }

@@ -61,7 +61,7 @@ Signal Additive(int cycles, int count, Amp amp)
 XmInstrument Bass()
 {
     Signal s = Additive(4, 24, [](int h) { return (h == 1 ? 1.0 : 0.45 / std::pow(h, 1.15)); });
-    Saturate(s, 1.4);
+    Saturate(s, 2.2);
     XmInstrument in = Tonal("bass", s, 0, static_cast<uint32_t>(s.size()));
     in.envelope = {{0, 64}, {3, 62}, {20, 56}, {60, 50}};
     in.sustainPoint = 3;
@@ -84,9 +84,12 @@ XmInstrument Pluck()
         size_t i = static_cast<size_t>(n);
         s[i] = 0.998f * (0.25f * s[i - kCycle - 1] + 0.5f * s[i - kCycle] + 0.25f * s[i - kCycle + 1]);
     }
+    // The pick's noise burst would set the peak: compressing it lets the
+    // string itself ring at a level that carries a melody.
+    Compress(s, kSampleRate, -20.0, 4.0, 0.0, 0.08);
     Saturate(s, 1.2);
     XmInstrument in = Tonal("pluck", s, static_cast<uint32_t>(length - kCycle), kCycle);
-    in.envelope = {{0, 64}, {10, 56}, {40, 40}, {120, 22}, {250, 0}};
+    in.envelope = {{0, 64}, {10, 60}, {40, 48}, {120, 30}, {250, 0}};
     in.fadeout = 2500;
     return in;
 }
@@ -125,8 +128,8 @@ XmInstrument Pad(int detuneCycles, double spread, const char* name)
         double a = static_cast<double>(n) / kCycle;
         double b = a * (cycles + detuneCycles) / cycles;
         double sum = 0.0;
-        for (int h = 1; h <= 30; h++) {
-            double amp = 1.0 / h * std::exp(-0.03 * h);
+        for (int h = 1; h <= 40; h++) {
+            double amp = std::pow(h, -0.8) * std::exp(-0.015 * h);
             sum += amp * (std::sin(kTwoPi * h * a) + std::sin(kTwoPi * h * b + spread * h));
         }
         s[n] = static_cast<float>(sum);
@@ -238,7 +241,7 @@ std::vector<XmInstrument> MakeInstruments()
 {
     std::vector<XmInstrument> list = {Bass(),           Pluck(),  EPiano(),
                                       Pad(1, 0.7, "pad"), Kick(), Snare(),
-                                      Hat("hat", 0.05, 31), Hat("openhat", 0.2, 37),
+                                      Hat("hat", 0.07, 31), Hat("openhat", 0.25, 37),
                                       Square(),         Glock(),  Pad(-1, 2.3, "pad wide")};
     return list;
 }
