@@ -300,7 +300,7 @@ void WritePads(XmPattern& p, const std::vector<Chord>& chords, std::vector<std::
             continue;
         for (int i = 0; i < 3; i++)
             Trigger(p, row, CH_PAD1 + i, v[static_cast<size_t>(i)], INS_PAD, kPadVolume);
-        Trigger(p, row, CH_AIR, v[2] + 12, INS_PAD, kAirVolume);
+        Trigger(p, row, CH_AIR, v[2] + 12, INS_SHIMMER, kAirVolume);
         previous = v;
     }
 }

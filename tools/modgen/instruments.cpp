@@ -118,8 +118,10 @@ XmInstrument EPiano()
 // A saw-like tone and a copy 13.5 cents sharp (129 against 128 cycles), so
 // the chorus beats slowly and the whole loop is still periodic. The wide
 // variant is detuned flat (127 cycles) with other phases, so the pair heard
-// left and right does not fold into one centred sound.
-XmInstrument Pad(int detuneCycles, double spread, const char* name)
+// left and right does not fold into one centred sound. `harmonics` keeps the
+// highest one under the mixer's 22 kHz at the highest note the part plays
+// (the pads reach C5, twice the sample's pitch; the shimmer C6, four times).
+XmInstrument Pad(int detuneCycles, double spread, int harmonics, const char* name)
 {
     const int cycles = 128;
     const size_t length = static_cast<size_t>(cycles * kCycle);
@@ -128,7 +130,7 @@ XmInstrument Pad(int detuneCycles, double spread, const char* name)
         double a = static_cast<double>(n) / kCycle;
         double b = a * (cycles + detuneCycles) / cycles;
         double sum = 0.0;
-        for (int h = 1; h <= 40; h++) {
+        for (int h = 1; h <= harmonics; h++) {
             double amp = std::pow(h, -0.8) * std::exp(-0.015 * h);
             sum += amp * (std::sin(kTwoPi * h * a) + std::sin(kTwoPi * h * b + spread * h));
         }
@@ -144,7 +146,9 @@ XmInstrument Pad(int detuneCycles, double spread, const char* name)
 
 XmInstrument Square()
 {
-    Signal s = Additive(4, 23, [](int h) { return h % 2 ? 1.0 / h * std::exp(-0.02 * h) : 0.0; });
+    // Odd harmonics up to the 11th: the lead climbs to A6, and more would
+    // fold back under the mixer's rate as harsh off-key tones.
+    Signal s = Additive(4, 11, [](int h) { return h % 2 ? 1.0 / h * std::exp(-0.02 * h) : 0.0; });
     XmInstrument in = Tonal("square", s, 0, static_cast<uint32_t>(s.size()));
     in.envelope = {{0, 0}, {2, 64}, {16, 56}, {40, 52}};
     in.sustainPoint = 3;
@@ -214,7 +218,7 @@ XmInstrument Snare()
     return Drum("snare", RenderDrum(0.25, [&](double t) {
         float n = noise.Next();
         band.Process(n, 3200.0, 0.8, kSampleRate);
-        air.Process(n, 9000.0, 0.7, kSampleRate);
+        air.Process(n, 5500.0, 0.7, kSampleRate);
         return 0.6f * Sine(185.0 * t) * AttackDecay(t, 0.001, 0.04) + 0.9f * band.band * AttackDecay(t, 0.001, 0.07) +
                0.35f * air.high * AttackDecay(t, 0.001, 0.09);
     }));
@@ -225,7 +229,7 @@ XmInstrument Hat(const char* name, double decay, uint32_t seed)
     Noise noise(seed);
     StateVariable filter;
     return Drum(name, RenderDrum(decay * 5.0, [&](double t) {
-        filter.Process(noise.Next(), 8000.0, 0.9, kSampleRate);
+        filter.Process(noise.Next(), 5500.0, 0.9, kSampleRate);
         return filter.high * AttackDecay(t, 0.0005, decay);
     }));
 }
@@ -240,8 +244,9 @@ int NoteForMidi(int midi)
 std::vector<XmInstrument> MakeInstruments()
 {
     std::vector<XmInstrument> list = {Bass(),           Pluck(),  EPiano(),
-                                      Pad(1, 0.7, "pad"), Kick(), Snare(),
+                                      Pad(1, 0.7, 40, "pad"), Kick(), Snare(),
                                       Hat("hat", 0.07, 31), Hat("openhat", 0.25, 37),
-                                      Square(),         Glock(),  Pad(-1, 2.3, "pad wide")};
+                                      Square(),         Glock(),  Pad(-1, 2.3, 40, "pad wide"),
+                                      Pad(1, 1.3, 20, "shimmer")};
     return list;
 }

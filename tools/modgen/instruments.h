@@ -19,6 +19,7 @@ enum InstrumentId {
     INS_SQUARE,      // mellow square lead with vibrato
     INS_GLOCK,       // glockenspiel for arpeggios
     INS_PAD_WIDE,    // the pad detuned the other way, to pair with INS_PAD
+    INS_SHIMMER,     // the pad with fewer harmonics, for notes an octave higher
     INS_COUNT_PLUS_ONE
 };
 
