@@ -85,6 +85,36 @@ float SoftSaw(double phase, double hz, double maxHz)
     return static_cast<float>(sum * 2.0 / 3.141592653589793);
 }
 
+void Saturate(Signal& s, double drive)
+{
+    float top = 0.0f;
+    for (float x : s)
+        top = std::max(top, std::fabs(x));
+    if (top <= 0.0f || drive <= 0.0)
+        return;
+    for (float& x : s)
+        x = static_cast<float>(std::tanh(drive * x / top));
+}
+
+void Compress(Signal& s, double rate, double thresholdDb, double ratio, double attack, double release)
+{
+    float top = 0.0f;
+    for (float x : s)
+        top = std::max(top, std::fabs(x));
+    if (top <= 0.0f || ratio <= 1.0)
+        return;
+    const double threshold = top * std::pow(10.0, thresholdDb / 20.0);
+    const double up = attack > 0.0 ? 1.0 - std::exp(-1.0 / (attack * rate)) : 1.0;
+    const double down = 1.0 - std::exp(-1.0 / (release * rate));
+    double env = 0.0;
+    for (float& x : s) {
+        double level = std::fabs(x);
+        env += (level > env ? up : down) * (level - env);
+        if (env > threshold)
+            x = static_cast<float>(x * std::pow(env / threshold, 1.0 / ratio - 1.0));
+    }
+}
+
 void Normalize(Signal& s, float peak)
 {
     float top = 0.0f;

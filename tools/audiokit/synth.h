@@ -49,6 +49,17 @@ float Triangle(double phase);
 float SoftSquare(double phase, double hz, double maxHz);
 float SoftSaw(double phase, double hz, double maxHz);
 
+// Soft clipping: tanh(drive * x / top) with top the signal's peak, which
+// raises quiet parts against the peaks (a denser sound that carries without
+// more headroom) and adds harmonics. drive near 0 leaves the shape alone.
+void Saturate(Signal& s, double drive);
+
+// A compressor: where the signal's envelope (peak follower with the given
+// attack and release in seconds) rises above thresholdDb relative to the
+// signal's own peak, its level above the threshold is divided by ratio.
+// Makes a short sound denser, so it carries at the same peak.
+void Compress(Signal& s, double rate, double thresholdDb, double ratio, double attack, double release);
+
 // Scales so that the highest absolute sample is peak (e.g. 0.63 for -4 dBFS).
 void Normalize(Signal& s, float peak);
 // Fades the last `seconds` of the signal linearly to exactly zero.

@@ -22,16 +22,22 @@ enum Channel {
     CH_DRUMS,    // kick and snare
     CH_HATS,
     CH_COUNTER,
+    CH_AIR,      // the pad's top note an octave up: shimmer over the chords
     CH_COUNT
 };
 
 // Panning per channel (0 left .. 255 right) and the echo's delay in rows.
-const int kPan[CH_COUNT] = {112, 176, 128, 80, 128, 176, 160, 128, 150, 96};
+// Every part sounds on two channels, its own and a twin CH_COUNT further on:
+// the game plays music at a quarter of the player's volume and one voice tops
+// out well below full scale there, so the mix needs the second voice to be
+// heard at a normal level. Pads double with a differently detuned pad on the
+// other side, which widens them; every other twin doubles its part in place.
+const int kPan[CH_COUNT] = {112, 208, 128, 32, 128, 224, 192, 128, 224, 64, 160};
 const int kEchoDelay = 3;
 
 // Levels (0..64) chosen by ear and by the measured mix.
-const int kLeadVolume = 56, kEchoVolume = 20, kBassVolume = 60, kPadVolume = 22;
-const int kArpVolume = 20, kCounterVolume = 38;
+const int kLeadVolume = 62, kEchoVolume = 32, kBassVolume = 64, kPadVolume = 50;
+const int kArpVolume = 52, kCounterVolume = 56, kAirVolume = 34;
 
 struct Chord {
     int root = 0;                // pitch class
@@ -179,18 +185,23 @@ void Trigger(XmPattern& p, int row, int channel, int midi, int instrument, int v
 {
     if (row < 0 || row >= p.rows)
         return;
-    XmCell& c = p.At(row, channel);
-    c.note = static_cast<uint8_t>(instrument >= INS_KICK && instrument <= INS_HAT_OPEN ? DRUM_NOTE : NoteForMidi(midi));
-    c.instrument = static_cast<uint8_t>(instrument);
-    c.volume = static_cast<uint8_t>(0x10 + std::max(0, std::min(64, volume)));
-    c.effect = 0x08;  // panning, so each channel keeps its place in the stereo field
-    c.param = static_cast<uint8_t>(kPan[channel]);
+    for (int twin = 0; twin < 2; twin++) {
+        XmCell& c = p.At(row, channel + twin * CH_COUNT);
+        bool pad = instrument == INS_PAD && twin == 1;
+        c.note = static_cast<uint8_t>(instrument >= INS_KICK && instrument <= INS_HAT_OPEN ? DRUM_NOTE : NoteForMidi(midi));
+        c.instrument = static_cast<uint8_t>(pad ? INS_PAD_WIDE : instrument);
+        c.volume = static_cast<uint8_t>(0x10 + std::max(0, std::min(64, volume)));
+        c.effect = 0x08;  // panning, so each channel keeps its place in the stereo field
+        c.param = static_cast<uint8_t>(pad ? 255 - kPan[channel] : kPan[channel]);
+    }
 }
 
 void KeyOff(XmPattern& p, int row, int channel)
 {
-    if (row >= 0 && row < p.rows && p.At(row, channel).note == 0)
-        p.At(row, channel).note = XM_KEY_OFF;
+    for (int twin = 0; twin < 2; twin++) {
+        if (row >= 0 && row < p.rows && p.At(row, channel + twin * CH_COUNT).note == 0)
+            p.At(row, channel + twin * CH_COUNT).note = XM_KEY_OFF;
+    }
 }
 
 void WriteLine(XmPattern& p, const std::vector<Note>& notes, int channel, int instrument, int volume,
@@ -289,6 +300,7 @@ void WritePads(XmPattern& p, const std::vector<Chord>& chords, std::vector<std::
             continue;
         for (int i = 0; i < 3; i++)
             Trigger(p, row, CH_PAD1 + i, v[static_cast<size_t>(i)], INS_PAD, kPadVolume);
+        Trigger(p, row, CH_AIR, v[2] + 12, INS_SHIMMER, kAirVolume);
         previous = v;
     }
 }
@@ -319,16 +331,16 @@ void WriteDrums(XmPattern& p, int style, bool fill)
             if (fill && lastBar && style >= 2 && r >= 12)
                 Trigger(p, row, CH_DRUMS, 0, INS_SNARE, 30 + 7 * (r - 12));
             else if (snare)
-                Trigger(p, row, CH_DRUMS, 0, INS_SNARE, 50);
+                Trigger(p, row, CH_DRUMS, 0, INS_SNARE, 60);
             else if (kick)
                 Trigger(p, row, CH_DRUMS, 0, INS_KICK, 64);
             bool openHat = style >= 2 && r == 14 && bar % 2 == 1;
             if (openHat)
-                Trigger(p, row, CH_HATS, 0, INS_HAT_OPEN, 22);
+                Trigger(p, row, CH_HATS, 0, INS_HAT_OPEN, 54);
             else if (r % 2 == 0)
-                Trigger(p, row, CH_HATS, 0, INS_HAT_CLOSED, r % 4 == 2 ? 26 : 18);
-            else if (style == 3)
-                Trigger(p, row, CH_HATS, 0, INS_HAT_CLOSED, 10);
+                Trigger(p, row, CH_HATS, 0, INS_HAT_CLOSED, r % 4 == 2 ? 60 : 48);
+            else if (style >= 2)
+                Trigger(p, row, CH_HATS, 0, INS_HAT_CLOSED, style == 3 ? 40 : 30);
         }
     }
 }
@@ -339,7 +351,7 @@ bool ArrangeSection(const Song& song, const Section& section, XmPattern& p, std:
     if (!ChordsByRow(section, chords, error))
         return false;
     int bars = static_cast<int>(chords.size()) / kRowsPerBar;
-    p = XmPattern(static_cast<int>(chords.size()), CH_COUNT);
+    p = XmPattern(static_cast<int>(chords.size()), 2 * CH_COUNT);
     std::vector<Note> melody, counter;
     if (!ParseLine(section.melody, bars, melody, error) || !ParseLine(section.counter, bars, counter, error))
         return false;
@@ -362,12 +374,12 @@ bool ArrangeSong(const Song& song, XmModule& out, std::string& error)
 {
     out = XmModule();
     out.name = song.title;
-    out.channels = CH_COUNT;
+    out.channels = 2 * CH_COUNT;
     out.speed = 6;
     out.bpm = song.bpm;  // four rows a beat at speed 6: the tempo is the song's BPM
     out.instruments = MakeInstruments();
     for (const Section& section : song.sections) {
-        XmPattern p(1, CH_COUNT);
+        XmPattern p(1, 2 * CH_COUNT);
         if (!ArrangeSection(song, section, p, error)) {
             error = std::string(song.file) + ": " + error;
             return false;

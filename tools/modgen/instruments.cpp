@@ -56,11 +56,14 @@ Signal Additive(int cycles, int count, Amp amp)
     return s;
 }
 
+// A round fundamental with enough upper harmonics that the bass line is
+// heard on small speakers too; soft clipping keeps it dense.
 XmInstrument Bass()
 {
-    Signal s = Additive(4, 8, [](int h) { return (h == 1 ? 1.0 : 0.55 / std::pow(h, 1.7)); });
+    Signal s = Additive(4, 24, [](int h) { return (h == 1 ? 1.0 : 0.45 / std::pow(h, 1.15)); });
+    Saturate(s, 2.2);
     XmInstrument in = Tonal("bass", s, 0, static_cast<uint32_t>(s.size()));
-    in.envelope = {{0, 64}, {3, 60}, {20, 48}, {60, 40}};
+    in.envelope = {{0, 64}, {3, 62}, {20, 56}, {60, 50}};
     in.sustainPoint = 3;
     in.fadeout = 3000;
     return in;
@@ -72,17 +75,21 @@ XmInstrument Pluck()
 {
     Noise noise(7);
     OnePole soften;
-    soften.SetCutoff(3500.0, kSampleRate);
+    soften.SetCutoff(9000.0, kSampleRate);
     const int length = kCycle * 100;
     Signal s(static_cast<size_t>(length));
     for (int n = 0; n < kCycle; n++)
         s[static_cast<size_t>(n)] = soften.LowPass(noise.Next());
     for (int n = kCycle + 1; n < length; n++) {
         size_t i = static_cast<size_t>(n);
-        s[i] = 0.997f * (0.25f * s[i - kCycle - 1] + 0.5f * s[i - kCycle] + 0.25f * s[i - kCycle + 1]);
+        s[i] = 0.998f * (0.25f * s[i - kCycle - 1] + 0.5f * s[i - kCycle] + 0.25f * s[i - kCycle + 1]);
     }
+    // The pick's noise burst would set the peak: compressing it lets the
+    // string itself ring at a level that carries a melody.
+    Compress(s, kSampleRate, -20.0, 4.0, 0.0, 0.08);
+    Saturate(s, 1.2);
     XmInstrument in = Tonal("pluck", s, static_cast<uint32_t>(length - kCycle), kCycle);
-    in.envelope = {{0, 64}, {10, 48}, {40, 28}, {120, 12}, {250, 0}};
+    in.envelope = {{0, 64}, {10, 60}, {40, 48}, {120, 30}, {250, 0}};
     in.fadeout = 2500;
     return in;
 }
@@ -96,35 +103,42 @@ XmInstrument EPiano()
     for (int n = 0; n < length; n++) {
         double t = std::min(static_cast<double>(n) / kSampleRate, tail);
         double phase = static_cast<double>(n) / kCycle;
-        double index = 0.35 + 2.2 * std::exp(-t / 0.12);
-        double tine = 0.3 * std::exp(-t / 0.03) * std::sin(kTwoPi * 7.0 * phase);
+        double index = 0.6 + 3.0 * std::exp(-t / 0.15);
+        double tine = 0.3 * std::exp(-t / 0.04) * std::sin(kTwoPi * 7.0 * phase) +
+                      0.12 * std::exp(-t / 0.02) * std::sin(kTwoPi * 15.0 * phase);
         s[static_cast<size_t>(n)] = static_cast<float>(std::sin(kTwoPi * phase + index * std::sin(kTwoPi * phase)) + tine);
     }
+    Saturate(s, 1.6);
     XmInstrument in = Tonal("epiano", s, static_cast<uint32_t>(length - kCycle), kCycle);
-    in.envelope = {{0, 64}, {15, 46}, {60, 28}, {150, 12}, {300, 0}};
+    in.envelope = {{0, 64}, {15, 54}, {60, 40}, {150, 22}, {300, 0}};
     in.fadeout = 1800;
     return in;
 }
 
 // A saw-like tone and a copy 13.5 cents sharp (129 against 128 cycles), so
-// the chorus beats slowly and the whole loop is still periodic.
-XmInstrument Pad()
+// the chorus beats slowly and the whole loop is still periodic. The wide
+// variant is detuned flat (127 cycles) with other phases, so the pair heard
+// left and right does not fold into one centred sound. `harmonics` keeps the
+// highest one under the mixer's 22 kHz at the highest note the part plays
+// (the pads reach C5, twice the sample's pitch; the shimmer C6, four times).
+XmInstrument Pad(int detuneCycles, double spread, int harmonics, const char* name)
 {
     const int cycles = 128;
     const size_t length = static_cast<size_t>(cycles * kCycle);
     Signal s(length);
     for (size_t n = 0; n < length; n++) {
         double a = static_cast<double>(n) / kCycle;
-        double b = a * (cycles + 1) / cycles;
+        double b = a * (cycles + detuneCycles) / cycles;
         double sum = 0.0;
-        for (int h = 1; h <= 10; h++) {
-            double amp = 1.0 / h * std::exp(-0.22 * h);
-            sum += amp * (std::sin(kTwoPi * h * a) + std::sin(kTwoPi * h * b + 0.7 * h));
+        for (int h = 1; h <= harmonics; h++) {
+            double amp = std::pow(h, -0.8) * std::exp(-0.015 * h);
+            sum += amp * (std::sin(kTwoPi * h * a) + std::sin(kTwoPi * h * b + spread * h));
         }
         s[n] = static_cast<float>(sum);
     }
-    XmInstrument in = Tonal("pad", s, 0, static_cast<uint32_t>(length));
-    in.envelope = {{0, 0}, {12, 64}, {30, 56}};
+    Saturate(s, 2.0);
+    XmInstrument in = Tonal(name, s, 0, static_cast<uint32_t>(length));
+    in.envelope = {{0, 0}, {12, 64}, {30, 60}};
     in.sustainPoint = 2;
     in.fadeout = 700;
     return in;
@@ -132,9 +146,11 @@ XmInstrument Pad()
 
 XmInstrument Square()
 {
-    Signal s = Additive(4, 15, [](int h) { return h % 2 ? 1.0 / h * std::exp(-0.12 * h) : 0.0; });
+    // Odd harmonics up to the 11th: the lead climbs to A6, and more would
+    // fold back under the mixer's rate as harsh off-key tones.
+    Signal s = Additive(4, 11, [](int h) { return h % 2 ? 1.0 / h * std::exp(-0.02 * h) : 0.0; });
     XmInstrument in = Tonal("square", s, 0, static_cast<uint32_t>(s.size()));
-    in.envelope = {{0, 0}, {2, 64}, {16, 50}, {40, 44}};
+    in.envelope = {{0, 0}, {2, 64}, {16, 56}, {40, 52}};
     in.sustainPoint = 3;
     in.fadeout = 2200;
     in.vibratoType = 0;
@@ -147,15 +163,15 @@ XmInstrument Square()
 // Inharmonic partials do not loop: one shot that rings out.
 XmInstrument Glock()
 {
-    const double ratios[] = {1.0, 2.76, 5.4, 8.93};
-    const double levels[] = {1.0, 0.35, 0.15, 0.06};
+    const double ratios[] = {1.0, 2.76, 5.4, 8.93, 13.34};
+    const double levels[] = {1.0, 0.4, 0.2, 0.1, 0.06};
     const size_t length = static_cast<size_t>(kSampleRate * 0.8);
     double hz = kSampleRate / kCycle;
     Signal s(length);
     for (size_t n = 0; n < length; n++) {
         double t = static_cast<double>(n) / kSampleRate;
         double sum = 0.0;
-        for (int k = 0; k < 4; k++)
+        for (int k = 0; k < 5; k++)
             sum += levels[k] * AttackDecay(t, 0.001, 0.3 / ratios[k]) * std::sin(kTwoPi * hz * ratios[k] * t);
         s[n] = static_cast<float>(sum) * Gate(t, 0.8, 0.01);
     }
@@ -186,29 +202,35 @@ Signal RenderDrum(double seconds, Voice voice)
 XmInstrument Kick()
 {
     double phase = 0.0;
-    return Drum("kick", RenderDrum(0.35, [&phase](double t) {
+    Noise noise(11);
+    StateVariable click;
+    return Drum("kick", RenderDrum(0.35, [&](double t) {
         phase += (48.0 + 110.0 * std::exp(-t / 0.035)) / kSampleRate;
-        return Sine(phase) * AttackDecay(t, 0.001, 0.13);
+        click.Process(noise.Next(), 4000.0, 0.7, kSampleRate);
+        return Sine(phase) * AttackDecay(t, 0.001, 0.13) + 0.3f * click.band * AttackDecay(t, 0.0005, 0.006);
     }));
 }
 
 XmInstrument Snare()
 {
     Noise noise(19);
-    StateVariable band;
+    StateVariable band, air;
     return Drum("snare", RenderDrum(0.25, [&](double t) {
-        band.Process(noise.Next(), 3200.0, 0.8, kSampleRate);
-        return 0.6f * Sine(185.0 * t) * AttackDecay(t, 0.001, 0.04) + 0.9f * band.band * AttackDecay(t, 0.001, 0.07);
+        float n = noise.Next();
+        band.Process(n, 3200.0, 0.8, kSampleRate);
+        air.Process(n, 5500.0, 0.7, kSampleRate);
+        return 0.6f * Sine(185.0 * t) * AttackDecay(t, 0.001, 0.04) + 0.9f * band.band * AttackDecay(t, 0.001, 0.07) +
+               0.35f * air.high * AttackDecay(t, 0.001, 0.09);
     }));
 }
 
 XmInstrument Hat(const char* name, double decay, uint32_t seed)
 {
     Noise noise(seed);
-    OnePole low;
-    low.SetCutoff(6500.0, kSampleRate);
+    StateVariable filter;
     return Drum(name, RenderDrum(decay * 5.0, [&](double t) {
-        return low.HighPass(noise.Next()) * AttackDecay(t, 0.0005, decay);
+        filter.Process(noise.Next(), 5500.0, 0.9, kSampleRate);
+        return filter.high * AttackDecay(t, 0.0005, decay);
     }));
 }
 
@@ -222,8 +244,9 @@ int NoteForMidi(int midi)
 std::vector<XmInstrument> MakeInstruments()
 {
     std::vector<XmInstrument> list = {Bass(),           Pluck(),  EPiano(),
-                                      Pad(),            Kick(),   Snare(),
-                                      Hat("hat", 0.025, 31), Hat("openhat", 0.12, 37),
-                                      Square(),         Glock()};
+                                      Pad(1, 0.7, 40, "pad"), Kick(), Snare(),
+                                      Hat("hat", 0.07, 31), Hat("openhat", 0.25, 37),
+                                      Square(),         Glock(),  Pad(-1, 2.3, 40, "pad wide"),
+                                      Pad(1, 1.3, 20, "shimmer")};
     return list;
 }

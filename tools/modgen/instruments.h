@@ -18,6 +18,8 @@ enum InstrumentId {
     INS_HAT_OPEN,
     INS_SQUARE,      // mellow square lead with vibrato
     INS_GLOCK,       // glockenspiel for arpeggios
+    INS_PAD_WIDE,    // the pad detuned the other way, to pair with INS_PAD
+    INS_SHIMMER,     // the pad with fewer harmonics, for notes an octave higher
     INS_COUNT_PLUS_ONE
 };
 

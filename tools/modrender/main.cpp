@@ -1,15 +1,20 @@
 // modrender MODULE OUT.wav [VOLUME [EXTRA_SECONDS]]
+// modrender --effect SAMPLE.wav OUT.wav
 //
-// Plays MODULE through MikMod's software mixer with the game's settings
-// (44100 Hz, 16-bit stereo, interpolating high-quality mixer, player volume
-// VOLUME, 31 by default: the game's full music volume) and writes the mix to
-// OUT.wav. Rendering stops when the song comes back round to its start, then
-// goes on for EXTRA_SECONDS (default 0) so the seam can be heard. Prints the
-// song's length in seconds.
-#include <mikmod.h>
+// Plays MODULE the way the game's mixer does (player volume VOLUME, 31 by
+// default: the game's full music volume) and writes the mix to OUT.wav.
+// Rendering stops when the song comes back round to its start, then goes on
+// for EXTRA_SECONDS (default 0) so the seam can be heard. Prints the song's
+// length in seconds, then its loudness measured over that length.
+//
+// With --effect, plays one sound effect alone as the game does and prints
+// its loudness.
+#include "tools/audiokit/loudness.h"
+#include "tools/modrender/render.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 static void Put16(FILE* f, unsigned v)
@@ -47,60 +52,47 @@ static bool WriteStereoWav(const char* path, const std::vector<short>& pcm, int 
     return std::fclose(f) == 0;
 }
 
+static void PrintLoudness(const std::vector<short>& pcm, long frames)
+{
+    LoudnessReport r = MeasureLoudness(pcm.data(), static_cast<size_t>(frames), kMixRate);
+    std::printf("integrated %.1f LUFS, momentary max %.1f LUFS, true peak %.1f dBTP, sample peak %.1f dBFS, "
+                "above 5 kHz %.2f %%\n",
+                r.integratedLufs, r.momentaryMaxLufs, r.truePeakDb, r.samplePeakDb, 100.0 * r.highShare);
+}
+
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: modrender MODULE OUT.wav [VOLUME [EXTRA_SECONDS]]\n");
+    bool effect = argc == 4 && std::string(argv[1]) == "--effect";
+    if (argc < 3 || (!effect && std::string(argv[1]).rfind("--", 0) == 0)) {
+        std::fprintf(stderr, "usage: modrender MODULE OUT.wav [VOLUME [EXTRA_SECONDS]]\n"
+                             "       modrender --effect SAMPLE.wav OUT.wav\n");
         return 2;
     }
-    int volume = argc > 3 ? std::atoi(argv[3]) : 31;
-    double extra = argc > 4 ? std::atof(argv[4]) : 0.0;
-    const int rate = 44100;
-
-    MikMod_RegisterDriver(&drv_nos);
-    MikMod_RegisterAllLoaders();
-    md_mixfreq = rate;
-    md_mode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_16BITS | DMODE_STEREO | DMODE_INTERP | DMODE_HQMIXER;
-    if (MikMod_Init("")) {
-        std::fprintf(stderr, "modrender: %s\n", MikMod_strerror(MikMod_errno));
+    if (!StartOfflineMixer())
         return 1;
-    }
-    MODULE* module = Player_Load(argv[1], 64, 0);
-    if (!module) {
-        std::fprintf(stderr, "modrender: %s: %s\n", argv[1], MikMod_strerror(MikMod_errno));
-        MikMod_Exit();
-        return 1;
-    }
-    module->wrap = 1;
-    module->initvolume = static_cast<UBYTE>(volume);
-    MikMod_SetNumVoices(-1, 4);
-    MikMod_EnableOutput();
-    Player_Start(module);
-    Player_SetVolume(static_cast<SWORD>(volume));
-
     std::vector<short> pcm;
-    const int chunk = 512;  // frames
-    short buffer[chunk * 2];
-    int lastPosition = 0;
-    long songFrames = -1, endFrames = -1;
-    const long limit = 600L * rate;
-    while (static_cast<long>(pcm.size() / 2) < limit) {
-        VC_WriteBytes(reinterpret_cast<SBYTE*>(buffer), sizeof buffer);
-        pcm.insert(pcm.end(), buffer, buffer + chunk * 2);
-        int position = module->sngpos;
-        long frames = static_cast<long>(pcm.size() / 2);
-        if (songFrames < 0 && position < lastPosition) {
-            songFrames = frames - chunk;
-            endFrames = songFrames + static_cast<long>(extra * rate);
+    long songFrames = -1;
+    bool ok;
+    if (effect) {
+        ok = RenderEffectFile(argv[2], pcm);
+        if (ok)
+            PrintLoudness(pcm, static_cast<long>(pcm.size() / 2));
+    } else {
+        int volume = argc > 3 ? std::atoi(argv[3]) : 31;
+        double extra = argc > 4 ? std::atof(argv[4]) : 0.0;
+        ok = RenderModuleFile(argv[1], volume, extra, pcm, songFrames);
+        if (ok) {
+            std::printf("%.2f\n", songFrames < 0 ? -1.0 : static_cast<double>(songFrames) / kMixRate);
+            PrintLoudness(pcm, songFrames < 0 ? static_cast<long>(pcm.size() / 2) : songFrames);
         }
-        lastPosition = position;
-        if (endFrames >= 0 && frames >= endFrames)
-            break;
     }
-    pcm.resize(static_cast<size_t>((endFrames >= 0 ? endFrames : static_cast<long>(pcm.size() / 2)) * 2));
-    Player_Stop();
-    Player_Free(module);
-    MikMod_Exit();
-    std::printf("%.2f\n", songFrames < 0 ? -1.0 : static_cast<double>(songFrames) / rate);
-    return WriteStereoWav(argv[2], pcm, rate) ? 0 : 1;
+    StopOfflineMixer();
+    if (!ok)
+        return 1;
+    const char* out = effect ? argv[3] : argv[2];
+    if (!WriteStereoWav(out, pcm, kMixRate)) {
+        std::fprintf(stderr, "modrender: cannot write %s\n", out);
+        return 1;
+    }
+    return 0;
 }

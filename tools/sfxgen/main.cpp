@@ -2,6 +2,11 @@
 // files at 44100 Hz. Every effect starts and ends on silence through short
 // ramps (no clicks) and is scaled to the same peak, a few decibels under
 // full scale; the buzzy ones, loud for their peak, sit a little lower.
+//
+// The game's mixer plays an effect at a fixed level against music mastered
+// to about -16 LUFS, and peaks cannot rise further: effects are compressed
+// instead (quiet parts and tails raised against the attack), so that each is
+// heard over the music; the shortest ticks the most.
 #include "tools/audiokit/synth.h"
 #include "tools/audiokit/wav_file.h"
 
@@ -73,8 +78,9 @@ Signal Glide(double hz0, double hz1, double seconds, double attack, double relea
     });
 }
 
-Signal Finish(Signal s, double peakDb)
+Signal Finish(Signal s, double peakDb, double ratio)
 {
+    Compress(s, kRate, -18.0, ratio, 0.0, 0.06);
     Normalize(s, static_cast<float>(std::pow(10.0, peakDb / 20.0)));
     FadeTail(s, 0.005, kRate);
     return s;
@@ -84,8 +90,8 @@ Signal Finish(Signal s, double peakDb)
 
 Signal MenuChoice()  // a soft, short blip for moving the selection
 {
-    return Render(0.09, [](double t) {
-        float env = AttackDecay(t, 0.003, 0.025) * Gate(t, 0.09, 0.004);
+    return Render(0.14, [](double t) {
+        float env = AttackDecay(t, 0.003, 0.045) * Gate(t, 0.14, 0.004);
         return env * (Sine(1046.5 * t) + 0.25f * Sine(2093.0 * t));
     });
 }
@@ -101,7 +107,7 @@ Signal BallOnBall()  // two glass marbles: a hard, bright, very short tick
 {
     const double ratios[] = {1.0, 1.48, 2.31, 3.1};
     const double levels[] = {1.0, 0.7, 0.5, 0.3};
-    Signal s = Bell(2650.0, 0.09, 0.025, ratios, levels, 4);
+    Signal s = Bell(2650.0, 0.14, 0.04, ratios, levels, 4);
     MixAt(s, NoiseBurst(11, 0.02, 5000.0, 1.5, 0.004), 0.0, 0.6f);
     return s;
 }
@@ -109,9 +115,9 @@ Signal BallOnBall()  // two glass marbles: a hard, bright, very short tick
 Signal BallOnWall()  // marble against stone: a dull knock with a low body
 {
     double phase = 0.0;
-    Signal s = Render(0.12, [&phase](double t) {
+    Signal s = Render(0.16, [&phase](double t) {
         phase += (140.0 + 160.0 * std::exp(-t / 0.015)) / kRate;
-        return Sine(phase) * AttackDecay(t, 0.001, 0.03) * Gate(t, 0.12, 0.003);
+        return Sine(phase) * AttackDecay(t, 0.001, 0.045) * Gate(t, 0.16, 0.003);
     });
     MixAt(s, NoiseBurst(23, 0.05, 1400.0, 1.2, 0.008), 0.0, 1.5f);
     return s;
@@ -129,11 +135,11 @@ Signal BallFall()  // a long falling whistle that fades into the depth
 
 Signal Button()  // a mechanical click-clack
 {
-    Signal s = NoiseBurst(41, 0.03, 2500.0, 3.0, 0.006);
-    MixAt(s, NoiseBurst(43, 0.04, 1800.0, 3.0, 0.008), 0.045, 0.8f);
-    MixAt(s, Render(0.08, [](double t) {
-              return Sine(620.0 * t) * AttackDecay(t, 0.001, 0.02) * Gate(t, 0.08, 0.003);
-          }), 0.045, 0.5f);
+    Signal s = NoiseBurst(41, 0.04, 2500.0, 3.0, 0.01);
+    MixAt(s, NoiseBurst(43, 0.05, 1800.0, 3.0, 0.012), 0.045, 0.8f);
+    MixAt(s, Render(0.1, [](double t) {
+              return Sine(620.0 * t) * AttackDecay(t, 0.001, 0.035) * Gate(t, 0.1, 0.003);
+          }), 0.045, 0.8f);
     return s;
 }
 
@@ -257,8 +263,8 @@ Signal TimeUp()  // three falling alarm beeps
 
 Signal TimeTick()  // a woodblock tick for each second of the countdown
 {
-    Signal s = Render(0.06, [](double t) {
-        return (Sine(1250.0 * t) + 0.5f * Sine(2800.0 * t)) * AttackDecay(t, 0.001, 0.012) * Gate(t, 0.06, 0.002);
+    Signal s = Render(0.11, [](double t) {
+        return (Sine(1250.0 * t) + 0.5f * Sine(2800.0 * t)) * AttackDecay(t, 0.001, 0.03) * Gate(t, 0.11, 0.002);
     });
     MixAt(s, NoiseBurst(61, 0.01, 4000.0, 2.0, 0.002), 0.0, 0.3f);
     return s;
@@ -268,18 +274,19 @@ struct Effect {
     const char* file;
     Signal (*make)();
     double peakDb;
+    double ratio;  // of the compressor, 1 for none
 };
 
 // In the order of the game's sound table.
 const Effect kEffects[] = {
-    {"menuchoix.wav", MenuChoice, -4.0},      {"menuclic.wav", MenuClick, -4.0},
-    {"balleballe.wav", BallOnBall, -4.0},     {"ballemur.wav", BallOnWall, -4.0},
-    {"balletombe.wav", BallFall, -4.0},       {"bouton.wav", Button, -4.0},
-    {"porte.wav", Door, -4.0},                {"teleportstart.wav", TeleportStart, -4.0},
-    {"teleportend.wav", TeleportEnd, -4.0},   {"perdu.wav", Lost, -4.0},
-    {"gagne.wav", Won, -4.0},                 {"error.wav", Refusal, -6.0},
-    {"cling.wav", Bonus, -4.0},               {"start.wav", Start, -4.0},
-    {"timeup.wav", TimeUp, -6.0},             {"time.wav", TimeTick, -4.0},
+    {"menuchoix.wav", MenuChoice, -3.5, 6.0},     {"menuclic.wav", MenuClick, -3.5, 4.0},
+    {"balleballe.wav", BallOnBall, -3.5, 6.0},    {"ballemur.wav", BallOnWall, -3.5, 6.0},
+    {"balletombe.wav", BallFall, -3.5, 1.5},      {"bouton.wav", Button, -3.5, 6.0},
+    {"porte.wav", Door, -3.5, 3.0},               {"teleportstart.wav", TeleportStart, -3.5, 1.5},
+    {"teleportend.wav", TeleportEnd, -3.5, 2.0},  {"perdu.wav", Lost, -3.5, 1.5},
+    {"gagne.wav", Won, -3.5, 3.0},                {"error.wav", Refusal, -5.0, 1.5},
+    {"cling.wav", Bonus, -3.5, 3.0},              {"start.wav", Start, -3.5, 3.0},
+    {"timeup.wav", TimeUp, -5.0, 1.5},            {"time.wav", TimeTick, -3.5, 6.0},
 };
 
 }  // namespace
@@ -292,7 +299,7 @@ int main(int argc, char** argv)
     }
     for (const Effect& e : kEffects) {
         std::string path = std::string(argv[1]) + "/" + e.file;
-        if (!WriteWav16(path, Finish(e.make(), e.peakDb), kRate)) {
+        if (!WriteWav16(path, Finish(e.make(), e.peakDb, e.ratio), kRate)) {
             std::fprintf(stderr, "sfxgen: cannot write %s\n", path.c_str());
             return 1;
         }
