@@ -41,6 +41,25 @@ screen_brightness() {
 
 brighter() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
+# The brightness once the fade-in has ended: on a loaded machine frames come
+# slowly and the fade takes longer than any fixed wait, so read until two
+# readings half a second apart agree (at most about ten seconds).
+steady_brightness() {
+    local last now tries=0
+    last=$(screen_brightness)
+    while [ $tries -lt 20 ]; do
+        sleep 0.5
+        now=$(screen_brightness)
+        if ! brighter "$now" "$last"; then
+            echo "$now"
+            return
+        fi
+        last=$now
+        tries=$((tries + 1))
+    done
+    echo "$last"
+}
+
 # Starts the program, waits for the menu to fade in, quits with a key release
 # and follows the fade-out. Sets bright, fading, quit_seconds.
 run_and_quit() {
@@ -57,7 +76,7 @@ run_and_quit() {
     fi
     caption=$(xdotool getwindowname "$window")
     skip_logo
-    bright=$(screen_brightness)
+    bright=$(steady_brightness)
     # The pointer at the top hovers no menu entry; Up then Return picks the
     # last entry, Quit, and any key release quits while the menu is bare.
     xdotool mousemove 0 0 key Up key Return
