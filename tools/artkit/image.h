@@ -38,6 +38,9 @@ Image MakeImage(int width, int height);
 // shader that is periodic in u and v with period 1 gives a seamless tile.
 using Shader = std::function<Color(float u, float v)>;
 void Shade(Image& image, int ss, const Shader& shader);
+// The same for rows first..last-1 only; the other rows are left alone, so
+// threads can shade separate bands of one image.
+void ShadeRows(Image& image, int ss, const Shader& shader, int first, int last);
 
 // Pixels as 8-bit bytes, 3 (RGB) or 4 (RGBA) per pixel, top row first.
 std::vector<unsigned char> ToBytes(const Image& image, int channels);
