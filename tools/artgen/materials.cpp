@@ -91,11 +91,3 @@ Color MarbleAccent(int index)
     };
     return accents[((index % 6) + 6) % 6];
 }
-
-bool DrawImage(const std::string& root, const std::string& member, int width, int height,
-               int channels, const Shader& shader)
-{
-    Image image = MakeImage(width, height);
-    Shade(image, 4, shader);
-    return SaveImage(root + "/" + member, image, channels);
-}
