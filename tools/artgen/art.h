@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.2831853f;
+
 // Materials shared by several images, periodic in u and v with period 1 so
 // that cells and tiles join without a seam.
 Color StoneFloor(float u, float v);

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-static const float kTwoPi = 6.2831853f;
-
 // The marble texture wraps twice around the sphere (u) from pole to pole
 // (v). A glassy body with soft swirls, and an equator band with as many
 // dots per half turn as the marble's number, the same count as on its pad,

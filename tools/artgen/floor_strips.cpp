@@ -20,7 +20,6 @@ static const int kTileSides[15] = {
 
 static const int kTileSize = 128;
 static const float kDepth = 0.25f;
-static const float kTwoPi = 6.2831853f;
 
 // Depth of a band along its side, t running 0..1 along it. The wobble is a
 // sum of whole sine periods, so it is 0 at both ends: every band and corner

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-static const float kTwoPi = 6.2831853f;
-
 float CentreDistance(float u, float v) { return std::hypot(u - 0.5f, v - 0.5f); }
 
 // One flagstone per cell: calm warm grey with a fine grain, a narrow joint and

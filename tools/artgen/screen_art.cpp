@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-static const float kTwoPi = 6.2831853f;
-
 // Surface of the 3D logo letters, mapped across the word (u) and from the
 // top of the letters (v = 0) to their foot: polished gold with a bright
 // horizon line, like chrome lettering.

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 static const char* kThemeDir = "data/gfx/theme1/";
-static const float kPi = 3.14159265f;
 
 // Lights are directions in board space (y up, the viewer on the +z side):
 // a warm key light from the upper left front and a cool, weak fill from the
