@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test bench clean
 
 all: build
 
@@ -21,6 +21,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Benchmarks (bench/run.sh): timings of frames, start-up, rules, solver and
+# the data.pak build, written to $(BUILD)/bench/results.tsv and printed
+# beside the previous run's. Not part of test: the machine is shared.
+bench: configure
+	@JOBS=$(JOBS) bash bench/run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
