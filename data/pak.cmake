@@ -63,7 +63,9 @@ add_custom_command(OUTPUT ${KV_PAK_FILE}
   COMMENT "Packing data.pak" VERBATIM)
 add_custom_target(data_pak ALL DEPENDS ${KV_PAK_FILE})
 # The parts' targets build the members first, so data_pak only packs them.
-add_dependencies(data_pak ${kv_pak_part_targets})
+if(kv_pak_part_targets)
+  add_dependencies(data_pak ${kv_pak_part_targets})
+endif()
 
 # The run directory gets a default config.ini only when it has none: the
 # player's settings are never overwritten by a build.
