@@ -8,26 +8,6 @@
 #include <filesystem>
 #include <unordered_map>
 
-Color Mix(const Color& a, const Color& b, float t)
-{
-    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                 a.a + (b.a - a.a) * t};
-}
-
-Color Scale(const Color& c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
-
-Color Add(const Color& a, const Color& b) { return Color{a.r + b.r, a.g + b.g, a.b + b.b, a.a}; }
-
-float Clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
-
-float SmoothStep(float edge0, float edge1, float x)
-{
-    float t = Clamp01((x - edge0) / (edge1 - edge0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
-float Fract(float x) { return x - std::floor(x); }
-
 Image MakeImage(int width, int height)
 {
     Image image;
@@ -102,8 +82,11 @@ static uint32_t HashInts(int x, int y, int seed)
 
 float Hash01(int x, int y, int seed) { return (HashInts(x, y, seed) & 0xFFFFFF) / 16777216.0f; }
 
+// Most samples fall in the first period already: no division for them.
 static int Wrap(int i, int period)
 {
+    if ((unsigned)i < (unsigned)period)
+        return i;
     int r = i % period;
     return r < 0 ? r + period : r;
 }

@@ -5,6 +5,7 @@
 #ifndef KV_TOOLS_IMAGE_H
 #define KV_TOOLS_IMAGE_H
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,15 +14,26 @@ struct Color {
     float r, g, b, a;
 };
 
+// The small helpers are inline: shaders call them for every sub-sample.
 inline Color Rgb(float r, float g, float b) { return Color{r, g, b, 1.0f}; }
 inline Color Rgba(float r, float g, float b, float a) { return Color{r, g, b, a}; }
-Color Mix(const Color& a, const Color& b, float t);
-Color Scale(const Color& c, float k);          // rgb only, alpha kept
-Color Add(const Color& a, const Color& b);     // rgb only, alpha of a
+inline Color Mix(const Color& a, const Color& b, float t)
+{
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                 a.a + (b.a - a.a) * t};
+}
+// rgb only, alpha kept
+inline Color Scale(const Color& c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
+// rgb only, alpha of a
+inline Color Add(const Color& a, const Color& b) { return Color{a.r + b.r, a.g + b.g, a.b + b.b, a.a}; }
 
-float Clamp01(float x);
-float SmoothStep(float edge0, float edge1, float x);
-float Fract(float x);
+inline float Clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
+inline float SmoothStep(float edge0, float edge1, float x)
+{
+    float t = Clamp01((x - edge0) / (edge1 - edge0));
+    return t * t * (3.0f - 2.0f * t);
+}
+inline float Fract(float x) { return x - std::floor(x); }
 
 struct Image {
     int width = 0;
