@@ -113,9 +113,13 @@ if ! skipped idle; then
         t0=$(date +%s.%N) c0=$(ticks) f0=$(swapped)
         sleep 5
         t1=$(date +%s.%N) c1=$(ticks) f1=$(swapped)
-        read -r share fps < <(awk -v c="$((c1 - c0))" -v f="$((f1 - f0))" -v hz="$(getconf CLK_TCK)" \
-            -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f %.0f\n", 100 * c / hz / (b - a), f / (b - a) }')
+        # The share follows the frame rate, which a busy machine holds down;
+        # the processor time per frame does not.
+        read -r share fps per_frame < <(awk -v c="$((c1 - c0))" -v f="$((f1 - f0))" -v hz="$(getconf CLK_TCK)" \
+            -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f %.0f %.2f\n", 100 * c / hz / (b - a), f / (b - a),
+                                                 f ? 1000 * c / hz / f : 0 }')
         row menu_idle_cpu_share "$share" "% of one processor" "over 5 s, 640x480, about $fps frames/s"
+        row menu_idle_frame_cpu "$per_frame" "cpu ms" "the same 5 s, per frame"
     else
         row menu_idle_cpu_share "" "% of one processor" "no window within 20 s"
     fi
