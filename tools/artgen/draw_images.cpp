@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 static const int kBandRows = 16;
@@ -76,9 +77,13 @@ bool DrawImages(const std::string& root, const ArtList& list, int threads, std::
         d.bandsLeft[i] = count;
     }
 
+    // A thread the system refuses only leaves more work to the others.
     std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; t++)
-        helpers.emplace_back(Work, std::ref(d));
+    try {
+        for (int t = 1; t < threads; t++)
+            helpers.emplace_back(Work, std::ref(d));
+    } catch (const std::system_error&) {
+    }
     Work(d);
     for (std::thread& helper : helpers)
         helper.join();
