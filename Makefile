@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test install deb clean
+.PHONY: all deps configure build run test install deb bench clean
 
 all: build
 
@@ -30,6 +30,12 @@ install: build
 # The Debian package, installing under /usr: $(BUILD)/kravelon_<version>_<arch>.deb
 deb: build
 	@cmake --build $(BUILD) --target deb
+
+# Benchmarks (bench/run.sh): timings of frames, start-up, rules, solver and
+# the data.pak build, written to $(BUILD)/bench/results.tsv and printed
+# beside the previous run's. Not part of test: the machine is shared.
+bench: configure
+	@JOBS=$(JOBS) bash bench/run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

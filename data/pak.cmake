@@ -35,9 +35,25 @@ function(kv_pak_generated)
   set_property(GLOBAL APPEND PROPERTY KV_PAK_DEPENDS ${ARGN})
 endfunction()
 
+# Each part becomes a target of its own, pak_<part>, that data_pak waits for.
+# A part's generators then run as soon as their own tool is built, beside
+# the compiling of the other tools, instead of all together after the last
+# tool: on a fresh build the slow image drawing overlaps the compiler.
 file(GLOB kv_pak_parts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/pak.d/*.cmake)
+set(kv_pak_part_targets "")
 foreach(part ${kv_pak_parts})
+  get_property(kv_before GLOBAL PROPERTY KV_PAK_DEPENDS)
   include(${part})
+  get_property(kv_after GLOBAL PROPERTY KV_PAK_DEPENDS)
+  list(LENGTH kv_before kv_first)
+  list(LENGTH kv_after kv_end)
+  if(kv_end GREATER kv_first)
+    math(EXPR kv_count "${kv_end} - ${kv_first}")
+    list(SUBLIST kv_after ${kv_first} ${kv_count} kv_part_outputs)
+    get_filename_component(kv_part_name ${part} NAME_WE)
+    add_custom_target(pak_${kv_part_name} DEPENDS ${kv_part_outputs})
+    list(APPEND kv_pak_part_targets pak_${kv_part_name})
+  endif()
 endforeach()
 
 get_property(kv_pak_depends GLOBAL PROPERTY KV_PAK_DEPENDS)
@@ -46,6 +62,10 @@ add_custom_command(OUTPUT ${KV_PAK_FILE}
   DEPENDS mkpak ${kv_pak_depends}
   COMMENT "Packing data.pak" VERBATIM)
 add_custom_target(data_pak ALL DEPENDS ${KV_PAK_FILE})
+# The parts' targets build the members first, so data_pak only packs them.
+if(kv_pak_part_targets)
+  add_dependencies(data_pak ${kv_pak_part_targets})
+endif()
 
 # The run directory gets a default config.ini only when it has none: the
 # player's settings are never overwritten by a build.

@@ -1,12 +1,17 @@
-// The texture generator's pieces. Each Draw* writes its images under `root`
-// (the data.pak staging tree) with their member names and returns false when
-// a file cannot be written.
+// The texture generator's pieces. Each Add* lists its images; DrawImages
+// draws a list under `root` (the data.pak staging tree) with their member
+// names. Every shader is a pure function of (u, v), so images can be drawn
+// side by side on several threads and still come out the same.
 #ifndef KV_TOOLS_ARTGEN_ART_H
 #define KV_TOOLS_ARTGEN_ART_H
 
 #include "tools/artkit/image.h"
 
 #include <string>
+#include <vector>
+
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.2831853f;
 
 // Materials shared by several images, periodic in u and v with period 1 so
 // that cells and tiles join without a seam.
@@ -23,13 +28,23 @@ Color MarbleAccent(int index);
 // Helpers for round shapes drawn on a cell: distance from the centre.
 float CentreDistance(float u, float v);
 
-// Draws one image with 4 x 4 supersampling and writes it as root/member.
-bool DrawImage(const std::string& root, const std::string& member, int width, int height,
-               int channels, const Shader& shader);
+// One image to draw with 4 x 4 supersampling into root/member.
+struct ArtImage {
+    std::string member;
+    int width, height, channels;
+    Shader shader;
+};
+using ArtList = std::vector<ArtImage>;
 
-bool DrawThemeArt(const std::string& root);
-bool DrawFloorStrips(const std::string& root);
-bool DrawBallArt(const std::string& root);
-bool DrawScreenArt(const std::string& root);
+void AddThemeArt(ArtList& list);
+void AddFloorStrips(ArtList& list);
+void AddBallArt(ArtList& list);
+void AddScreenArt(ArtList& list);
+
+bool WriteThemeIni(const std::string& root);
+
+// Draws and writes every image of `list` on up to `threads` threads. Returns
+// false when a file cannot be written, with its member name in `failed`.
+bool DrawImages(const std::string& root, const ArtList& list, int threads, std::string& failed);
 
 #endif

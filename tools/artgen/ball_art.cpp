@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-static const float kTwoPi = 6.2831853f;
-
 // The marble texture wraps twice around the sphere (u) from pole to pole
 // (v). A glassy body with soft swirls, and an equator band with as many
 // dots per half turn as the marble's number, the same count as on its pad,
@@ -45,18 +43,16 @@ static Color SoftShadow(float u, float v, float radius, float darkness)
     return Rgb(1 - blot, 1 - blot, 1 - blot);
 }
 
-bool DrawBallArt(const std::string& root)
+void AddBallArt(ArtList& list)
 {
-    bool ok = true;
-    for (int i = 0; i < 6 && ok; i++) {
+    for (int i = 0; i < 6; i++) {
         char member[64];
         snprintf(member, sizeof member, "data/gfx/billes/bille%d.png", i + 1);
-        ok = DrawImage(root, member, 128, 128, 3, [i](float u, float v) { return Marble(i, u, v); });
+        list.push_back({member, 128, 128, 3, [i](float u, float v) { return Marble(i, u, v); }});
     }
-    ok = ok && DrawImage(root, "data/gfx/billes/bonus.png", 128, 128, 3, Bonus);
-    ok = ok && DrawImage(root, "data/gfx/billes/shadow.png", 64, 64, 3,
-                         [](float u, float v) { return SoftShadow(u, v, 0.48f, 0.62f); });
-    ok = ok && DrawImage(root, "data/gfx/billes/shadowbonus.png", 64, 64, 3,
-                         [](float u, float v) { return SoftShadow(u, v, 0.42f, 0.45f); });
-    return ok;
+    list.push_back({"data/gfx/billes/bonus.png", 128, 128, 3, Bonus});
+    list.push_back({"data/gfx/billes/shadow.png", 64, 64, 3,
+                    [](float u, float v) { return SoftShadow(u, v, 0.48f, 0.62f); }});
+    list.push_back({"data/gfx/billes/shadowbonus.png", 64, 64, 3,
+                    [](float u, float v) { return SoftShadow(u, v, 0.42f, 0.45f); }});
 }

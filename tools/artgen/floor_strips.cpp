@@ -20,7 +20,6 @@ static const int kTileSides[15] = {
 
 static const int kTileSize = 128;
 static const float kDepth = 0.25f;
-static const float kTwoPi = 6.2831853f;
 
 // Depth of a band along its side, t running 0..1 along it. The wobble is a
 // sum of whole sine periods, so it is 0 at both ends: every band and corner
@@ -88,17 +87,17 @@ static Color IceEdge(int tile, float u, float v)
     return Mix(stone, ice, cover);
 }
 
-static bool DrawStrip(const std::string& root, const char* member, Color (*tileShader)(int, float, float))
+static ArtImage Strip(const char* member, Color (*tileShader)(int, float, float))
 {
-    return DrawImage(root, member, kTileSize * 15, kTileSize, 3, [tileShader](float u, float v) {
-        float x = u * 15;
-        int tile = std::min(14, (int)x);
-        return tileShader(tile, x - tile, v);
-    });
+    return {member, kTileSize * 15, kTileSize, 3, [tileShader](float u, float v) {
+                float x = u * 15;
+                int tile = std::min(14, (int)x);
+                return tileShader(tile, x - tile, v);
+            }};
 }
 
-bool DrawFloorStrips(const std::string& root)
+void AddFloorStrips(ArtList& list)
 {
-    return DrawStrip(root, "data/gfx/theme1/solsbouepierre.png", MudEdge) &&
-           DrawStrip(root, "data/gfx/theme1/solsglacepierre.png", IceEdge);
+    list.push_back(Strip("data/gfx/theme1/solsbouepierre.png", MudEdge));
+    list.push_back(Strip("data/gfx/theme1/solsglacepierre.png", IceEdge));
 }

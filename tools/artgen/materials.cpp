@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-static const float kTwoPi = 6.2831853f;
-
 float CentreDistance(float u, float v) { return std::hypot(u - 0.5f, v - 0.5f); }
 
 // One flagstone per cell: calm warm grey with a fine grain, a narrow joint and
@@ -90,12 +88,4 @@ Color MarbleAccent(int index)
         Rgb(0.95f, 0.85f, 1.00f),
     };
     return accents[((index % 6) + 6) % 6];
-}
-
-bool DrawImage(const std::string& root, const std::string& member, int width, int height,
-               int channels, const Shader& shader)
-{
-    Image image = MakeImage(width, height);
-    Shade(image, 4, shader);
-    return SaveImage(root + "/" + member, image, channels);
 }

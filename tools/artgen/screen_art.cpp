@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-static const float kTwoPi = 6.2831853f;
-
 // Surface of the 3D logo letters, mapped across the word (u) and from the
 // top of the letters (v = 0) to their foot: polished gold with a bright
 // horizon line, like chrome lettering.
@@ -96,10 +94,10 @@ static Color Pointer(float u, float v)
     return Rgba(0, 0, 0, shadow ? 0.35f : 0.0f);
 }
 
-bool DrawScreenArt(const std::string& root)
+void AddScreenArt(ArtList& list)
 {
-    return DrawImage(root, "data/gfx/2d/kravelon.png", 256, 256, 3, LogoSurface) &&
-           DrawImage(root, "data/gfx/2d/fondmenu.png", 512, 512, 3, MenuSky) &&
-           DrawImage(root, "data/gfx/2d/selection.png", 256, 64, 4, SelectionBar) &&
-           DrawImage(root, "data/gfx/2d/pointeur.png", 32, 32, 4, Pointer);
+    list.push_back({"data/gfx/2d/kravelon.png", 256, 256, 3, LogoSurface});
+    list.push_back({"data/gfx/2d/fondmenu.png", 512, 512, 3, MenuSky});
+    list.push_back({"data/gfx/2d/selection.png", 256, 64, 4, SelectionBar});
+    list.push_back({"data/gfx/2d/pointeur.png", 32, 32, 4, Pointer});
 }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 static const char* kThemeDir = "data/gfx/theme1/";
-static const float kPi = 3.14159265f;
 
 // Lights are directions in board space (y up, the viewer on the +z side):
 // a warm key light from the upper left front and a cool, weak fill from the
@@ -19,8 +19,10 @@ static const char* kThemeIni =
     "Light1_Ambient=0.06,0.06,0.08\n"
     "Light1_Diffuse=0.30,0.32,0.42\n";
 
-static bool WriteThemeIni(const std::string& root)
+bool WriteThemeIni(const std::string& root)
 {
+    std::error_code ec;
+    std::filesystem::create_directories(root + "/" + kThemeDir, ec);
     std::string path = root + "/" + kThemeDir + "theme.ini";
     FILE* f = fopen(path.c_str(), "wb");
     if (!f)
@@ -29,9 +31,9 @@ static bool WriteThemeIni(const std::string& root)
     return fclose(f) == 0 && ok;
 }
 
-static bool Theme(const std::string& root, const char* name, const Shader& shader)
+static ArtImage Theme(const char* name, const Shader& shader)
 {
-    return DrawImage(root, std::string(kThemeDir) + name, 128, 128, 3, shader);
+    return {std::string(kThemeDir) + name, 128, 128, 3, shader};
 }
 
 // Bevelled block: the edge band is lit on the top and left, shaded on the
@@ -233,30 +235,28 @@ static Color HollowTexture(float u, float v)
     return Mix(c, Scale(inner, 0.7f), contour * bowl * 0.6f);
 }
 
-bool DrawThemeArt(const std::string& root)
+void AddThemeArt(ArtList& list)
 {
-    bool ok = Theme(root, "solpierre.png", StoneFloor);
-    ok = ok && WriteThemeIni(root);
-    ok = ok && Theme(root, "plateau_bord.png", BoardEdge);
-    ok = ok && Theme(root, "mur_cote.png", WallSide);
-    ok = ok && Theme(root, "mur_dessus.png", WallTop);
-    ok = ok && Theme(root, "porte_cote.png", DoorSide);
-    ok = ok && Theme(root, "porte_dessus.png", DoorTop);
-    ok = ok && Theme(root, "balle_depart.png", StartPad);
-    for (int i = 0; i < 6 && ok; i++) {
+    list.push_back(Theme("solpierre.png", StoneFloor));
+    list.push_back(Theme("plateau_bord.png", BoardEdge));
+    list.push_back(Theme("mur_cote.png", WallSide));
+    list.push_back(Theme("mur_dessus.png", WallTop));
+    list.push_back(Theme("porte_cote.png", DoorSide));
+    list.push_back(Theme("porte_dessus.png", DoorTop));
+    list.push_back(Theme("balle_depart.png", StartPad));
+    for (int i = 0; i < 6; i++) {
         char name[32];
         snprintf(name, sizeof name, "balle_arrivee%d.png", i + 1);
         Color disc = MarbleColour(i);
-        ok = Theme(root, name, [disc, i](float u, float v) {
+        list.push_back(Theme(name, [disc, i](float u, float v) {
             return Pad(u, v, disc, MarbleAccent(i), i + 1);
-        });
+        }));
     }
-    ok = ok && Theme(root, "bouton_off.png", [](float u, float v) { return Button(u, v, false); });
-    ok = ok && Theme(root, "bouton_on.png", [](float u, float v) { return Button(u, v, true); });
-    ok = ok && Theme(root, "teleporteur_depart.png", TeleportEntry);
-    ok = ok && Theme(root, "teleporteur_arrivee.png", TeleportExit);
-    ok = ok && Theme(root, "pente.png", Slope);
-    ok = ok && Theme(root, "objet_bosse.png", BumpTexture);
-    ok = ok && Theme(root, "objet_creux.png", HollowTexture);
-    return ok;
+    list.push_back(Theme("bouton_off.png", [](float u, float v) { return Button(u, v, false); }));
+    list.push_back(Theme("bouton_on.png", [](float u, float v) { return Button(u, v, true); }));
+    list.push_back(Theme("teleporteur_depart.png", TeleportEntry));
+    list.push_back(Theme("teleporteur_arrivee.png", TeleportExit));
+    list.push_back(Theme("pente.png", Slope));
+    list.push_back(Theme("objet_bosse.png", BumpTexture));
+    list.push_back(Theme("objet_creux.png", HollowTexture));
 }

@@ -6,26 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-
-Color Mix(const Color& a, const Color& b, float t)
-{
-    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                 a.a + (b.a - a.a) * t};
-}
-
-Color Scale(const Color& c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
-
-Color Add(const Color& a, const Color& b) { return Color{a.r + b.r, a.g + b.g, a.b + b.b, a.a}; }
-
-float Clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
-
-float SmoothStep(float edge0, float edge1, float x)
-{
-    float t = Clamp01((x - edge0) / (edge1 - edge0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
-float Fract(float x) { return x - std::floor(x); }
+#include <unordered_map>
 
 Image MakeImage(int width, int height)
 {
@@ -36,10 +17,12 @@ Image MakeImage(int width, int height)
     return image;
 }
 
-void Shade(Image& image, int ss, const Shader& shader)
+void Shade(Image& image, int ss, const Shader& shader) { ShadeRows(image, ss, shader, 0, image.height); }
+
+void ShadeRows(Image& image, int ss, const Shader& shader, int first, int last)
 {
     float inv = 1.0f / (float)(ss * ss);
-    for (int y = 0; y < image.height; y++) {
+    for (int y = std::max(first, 0); y < std::min(last, image.height); y++) {
         for (int x = 0; x < image.width; x++) {
             Color sum{0, 0, 0, 0};
             for (int sy = 0; sy < ss; sy++) {
@@ -99,13 +82,65 @@ static uint32_t HashInts(int x, int y, int seed)
 
 float Hash01(int x, int y, int seed) { return (HashInts(x, y, seed) & 0xFFFFFF) / 16777216.0f; }
 
-static int Wrap(int i, int period) { return ((i % period) + period) % period; }
-
-static float Gradient(int ix, int iy, int period, int seed, float dx, float dy)
+// Most samples fall in the first period already: no division for them.
+static int Wrap(int i, int period)
 {
-    float angle = Hash01(Wrap(ix, period), Wrap(iy, period), seed) * 6.2831853f;
-    return std::cos(angle) * dx + std::sin(angle) * dy;
+    if ((unsigned)i < (unsigned)period)
+        return i;
+    int r = i % period;
+    return r < 0 ? r + period : r;
 }
+
+// Two floats per lattice point of one (period, seed), row after row, made by
+// Fill. Working them out (a hash, and for the noise a sine and a cosine) was
+// most of the cost of the art, and an image samples the same few lattices
+// millions of times, so each thread keeps every lattice it has met, the most
+// recent ones in a small direct-mapped cache in front of the map. The
+// entries are the very floats the direct computation gives, so the pixels
+// are the same as without the tables.
+using LatticeFill = void (*)(float* entry, int x, int y, int seed);
+
+template <LatticeFill Fill>
+static const float* LatticeTable(int period, int seed)
+{
+    struct Recent {
+        uint64_t key;
+        const float* table;
+    };
+    thread_local Recent recent[64] = {};
+    thread_local std::unordered_map<uint64_t, std::vector<float>> tables;
+
+    uint64_t key = (uint64_t)(uint32_t)period << 32 | (uint32_t)seed;
+    Recent& slot = recent[((uint32_t)period * 31u + (uint32_t)seed) & 63u];
+    if (slot.table && slot.key == key)
+        return slot.table;
+    std::vector<float>& table = tables[key];
+    if (table.empty()) {
+        table.resize((size_t)period * period * 2);
+        for (int y = 0; y < period; y++)
+            for (int x = 0; x < period; x++)
+                Fill(&table[((size_t)y * period + x) * 2], x, y, seed);
+    }
+    slot = Recent{key, table.data()};
+    return slot.table;
+}
+
+// The noise's unit gradient at a lattice point: cos and sin of a hashed angle.
+static void FillGradient(float* entry, int x, int y, int seed)
+{
+    float angle = Hash01(x, y, seed) * 6.2831853f;
+    entry[0] = std::cos(angle);
+    entry[1] = std::sin(angle);
+}
+
+// The cell point's offset inside its lattice square.
+static void FillCellPoint(float* entry, int x, int y, int seed)
+{
+    entry[0] = Hash01(x, y, seed);
+    entry[1] = Hash01(x, y, seed + 7);
+}
+
+static float Gradient(const float* g, float dx, float dy) { return g[0] * dx + g[1] * dy; }
 
 static float Quintic(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
@@ -115,10 +150,17 @@ float PeriodicNoise(float x, float y, int period, int seed)
     int iy = (int)std::floor(y);
     float fx = x - ix;
     float fy = y - iy;
-    float n00 = Gradient(ix, iy, period, seed, fx, fy);
-    float n10 = Gradient(ix + 1, iy, period, seed, fx - 1, fy);
-    float n01 = Gradient(ix, iy + 1, period, seed, fx, fy - 1);
-    float n11 = Gradient(ix + 1, iy + 1, period, seed, fx - 1, fy - 1);
+    int x0 = Wrap(ix, period);
+    int y0 = Wrap(iy, period);
+    int x1 = x0 + 1 == period ? 0 : x0 + 1;
+    int y1 = y0 + 1 == period ? 0 : y0 + 1;
+    const float* table = LatticeTable<FillGradient>(period, seed);
+    const float* row0 = table + (size_t)y0 * period * 2;
+    const float* row1 = table + (size_t)y1 * period * 2;
+    float n00 = Gradient(row0 + x0 * 2, fx, fy);
+    float n10 = Gradient(row0 + x1 * 2, fx - 1, fy);
+    float n01 = Gradient(row1 + x0 * 2, fx, fy - 1);
+    float n11 = Gradient(row1 + x1 * 2, fx - 1, fy - 1);
     float sx = Quintic(fx);
     float sy = Quintic(fy);
     float top = n00 + (n10 - n00) * sx;
@@ -146,13 +188,16 @@ float PeriodicCells(float x, float y, int period, int seed)
 {
     int ix = (int)std::floor(x);
     int iy = (int)std::floor(y);
+    const float* table = LatticeTable<FillCellPoint>(period, seed);
     float best = 10.0f;
     for (int dy = -1; dy <= 1; dy++) {
+        int cy = iy + dy;
+        const float* row = table + (size_t)Wrap(cy, period) * period * 2;
         for (int dx = -1; dx <= 1; dx++) {
             int cx = ix + dx;
-            int cy = iy + dy;
-            float px = cx + Hash01(Wrap(cx, period), Wrap(cy, period), seed);
-            float py = cy + Hash01(Wrap(cx, period), Wrap(cy, period), seed + 7);
+            const float* point = row + (size_t)Wrap(cx, period) * 2;
+            float px = cx + point[0];
+            float py = cy + point[1];
             float d = std::hypot(px - x, py - y);
             best = std::min(best, d);
         }

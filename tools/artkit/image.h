@@ -5,6 +5,7 @@
 #ifndef KV_TOOLS_IMAGE_H
 #define KV_TOOLS_IMAGE_H
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,15 +14,26 @@ struct Color {
     float r, g, b, a;
 };
 
+// The small helpers are inline: shaders call them for every sub-sample.
 inline Color Rgb(float r, float g, float b) { return Color{r, g, b, 1.0f}; }
 inline Color Rgba(float r, float g, float b, float a) { return Color{r, g, b, a}; }
-Color Mix(const Color& a, const Color& b, float t);
-Color Scale(const Color& c, float k);          // rgb only, alpha kept
-Color Add(const Color& a, const Color& b);     // rgb only, alpha of a
+inline Color Mix(const Color& a, const Color& b, float t)
+{
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                 a.a + (b.a - a.a) * t};
+}
+// rgb only, alpha kept
+inline Color Scale(const Color& c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
+// rgb only, alpha of a
+inline Color Add(const Color& a, const Color& b) { return Color{a.r + b.r, a.g + b.g, a.b + b.b, a.a}; }
 
-float Clamp01(float x);
-float SmoothStep(float edge0, float edge1, float x);
-float Fract(float x);
+inline float Clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
+inline float SmoothStep(float edge0, float edge1, float x)
+{
+    float t = Clamp01((x - edge0) / (edge1 - edge0));
+    return t * t * (3.0f - 2.0f * t);
+}
+inline float Fract(float x) { return x - std::floor(x); }
 
 struct Image {
     int width = 0;
@@ -38,6 +50,9 @@ Image MakeImage(int width, int height);
 // shader that is periodic in u and v with period 1 gives a seamless tile.
 using Shader = std::function<Color(float u, float v)>;
 void Shade(Image& image, int ss, const Shader& shader);
+// The same for rows first..last-1 only; the other rows are left alone, so
+// threads can shade separate bands of one image.
+void ShadeRows(Image& image, int ss, const Shader& shader, int first, int last);
 
 // Pixels as 8-bit bytes, 3 (RGB) or 4 (RGBA) per pixel, top row first.
 std::vector<unsigned char> ToBytes(const Image& image, int channels);
