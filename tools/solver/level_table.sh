@@ -7,7 +7,10 @@
 # shortest win (moves, ticks), the states seen until it was found, the
 # reachable states and the share of them from which no win is left (dead
 # ends). Moves tilt until everything rests; data/level/solver.txt gives the
-# levels that need taps (mud, hollows) their tap lengths.
+# levels that need taps (mud, hollows) their tap lengths. The search plays at
+# NORMAL, so that a state counts as a dead end for the board's sake and not
+# because the clock ran out on the way to it; levels_test proves every level
+# within its HARD limit.
 set -euo pipefail
 build=$1
 mode=${2:-write}
@@ -38,7 +41,7 @@ table() {
             title=$(sed -n "s/^Name$number=//p" "$work/${set}_en.txt")
             opts=$(options_for "$set" "$id")
             # shellcheck disable=SC2086
-            read -r moves ticks searched reachable dead < <("$solver" -r -n 3000000 $opts "$src" "$id")
+            read -r moves ticks searched reachable dead < <("$solver" -r -d 1 -n 3000000 $opts "$src" "$id")
             share=$(awk -v d="$dead" -v r="$reachable" 'BEGIN { printf "%.1f %%", 100 * d / r }')
             taps=$(sed -n 's/.*-t \([0-9,]*\).*/\1/p' <<< "$opts")
             echo "| $number | $id | $title | $size | $marbles | $limit | $moves | $ticks | $searched | $reachable | $share | ${taps:--} |"
