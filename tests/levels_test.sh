@@ -85,11 +85,38 @@ for set in easy normal; do
     fi
 done
 
+# Keys held for any time must not leave a level unwinnable: "gate" once was,
+# after Right held about 3.5 s let the wrong marble reach its pad first. After
+# each held key (runs parted by ';', then the board levels out) the level's
+# own script must still win.
+while read -r set name held; do
+    index=$(awk -v n="$name" '$2 == n { print $1 }' "$work/$set.list")
+    script=$SOURCE_DIR/data/level/solutions/$set/$name.txt
+    { tr ';' '\n' <<< "$held"; echo "120 -"; cat "$script"; } > "$work/held.txt"
+    result=$("$RUNNER" -d 1 "zip:data.pak,data/level/demo_$set.lvl" "$index" "$work/held.txt" 2>&1)
+    if [ "${result%% *}" == "won" ]; then
+        passed=$((passed + 1))
+    else
+        fail "$set/$name after holding $held: $result"
+    fi
+done <<'HELD'
+normal gate 210 R
+normal gate 400 R
+normal gate 120 D;300 R
+normal gate 120 D;300 R;200 U;300 L
+normal gate 300 DR;300 UL
+HELD
+
 # The solver on a small source: its script wins when replayed; a level whose
-# marble is walled in is reported as not won.
+# marble is walled in is reported as not won. Its report (-r) counts the
+# states and the dead ends: in "pocket" a marble that drops past the slope
+# can never climb back to its pad.
 SOLVER=$BUILD_DIR/tools/solver/solver
-cat > "$work/small.txt" <<'LEVEL'
+texts=$'name en N\nname fr N\nhint en H\nhint fr H'
+cat > "$work/small.txt" <<LEVEL
+chapter Small | Petit
 level turn
+$texts
 time 20
 map
 # # # # # # 
@@ -99,11 +126,23 @@ map
 # # # # # # 
 end
 level boxed
+$texts
 time 20
 map
 # # # # # # 
 # o0# . @0# 
 # # # # # # 
+end
+level pocket
+$texts
+time 20
+map
+# # # # # # # # # 
+# @0. . . o0. . # 
+# # # # # # # ^ # 
+# # # # # # # . # 
+# # # # # # # . # 
+# # # # # # # # # 
 end
 LEVEL
 "$LEVELC" "$work/small.lvl" "$work/small.txt"
@@ -119,6 +158,19 @@ if [ $? -eq 1 ] && [ "$result" == "no win found for level 1 within 4 moves and 6
 else
     fail "solver on a walled-in marble: $result"
 fi
+# Report fields without the ticks: moves, reachable states, dead ends.
+while read -r name want; do
+    got=$("$SOLVER" -r "$work/small.txt" "$name" | awk '{ print $1, $4, $5 }')
+    if [ "$got" == "$want" ]; then
+        passed=$((passed + 1))
+    else
+        fail "solver report for '$name': got '$got', want '$want'"
+    fi
+done <<'REPORT'
+turn 3 13 0
+boxed - 5 5
+pocket 1 10 4
+REPORT
 
 echo "levels: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

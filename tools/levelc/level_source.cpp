@@ -35,6 +35,10 @@ struct LevelDraft {
 struct Parser {
     std::string file;
     std::string error;
+    // A "chapter" line waits here for the level that opens the chapter.
+    bool chapterPending = false;
+    std::string chapter[SourceLanguageCount];
+    Place chapterAt{0, 0};
 
     bool Fail(Place at, const std::string& what)
     {
@@ -282,6 +286,12 @@ bool FinishLevel(Parser& p, LevelDraft& d, std::vector<SourceLevel>& levels)
         return p.Fail(at, "level '" + d.level.id + "' has no time");
     if (!d.hasMap)
         return p.Fail(at, "level '" + d.level.id + "' has no map");
+    for (int lang = 0; lang < SourceLanguageCount; lang++) {
+        if (d.level.name[lang].empty())
+            return p.Fail(at, "level '" + d.level.id + "' has no 'name " + kSourceLanguages[lang] + "'");
+        if (d.level.hint[lang].empty())
+            return p.Fail(at, "level '" + d.level.id + "' has no 'hint " + kSourceLanguages[lang] + "'");
+    }
     DeriveLevelCells(d.level);
     levels.push_back(d.level);
     return true;
@@ -297,6 +307,76 @@ bool ValidId(const std::string& id)
     return true;
 }
 
+// Column (in characters, from 1) of byte `offset` of a line.
+int ColumnOf(const std::string& raw, size_t offset)
+{
+    return (int)DecodeLine(raw.substr(0, offset)).size() + 1;
+}
+
+// A player-facing text: 1 to maxChars characters of valid UTF-8 without
+// control characters, since it ends up as one line of a key file.
+bool CheckText(Parser& p, int line, const std::string& raw, size_t offset, const std::string& text,
+               int maxChars, const std::string& what)
+{
+    std::vector<SourceChar> chars = DecodeLine(text);
+    Place at{line, ColumnOf(raw, offset)};
+    if (chars.empty())
+        return p.Fail(at, what + " is empty");
+    if ((int)chars.size() > maxChars)
+        return p.Fail({line, at.column + maxChars}, what + " is longer than " + std::to_string(maxChars) +
+                                                        " characters");
+    for (const SourceChar& c : chars)
+        if (c.code < 0x20 || c.code == 0x7F || c.code == 0xFFFD)
+            return p.Fail({line, at.column + c.column - 1}, what + " holds " + Printable(c.code));
+    return true;
+}
+
+// "name en Text", "hint fr Texte": the language, then the text.
+bool ParseLevelText(Parser& p, int line, const std::string& raw, size_t argOffset, const std::string& word,
+                    std::string (&texts)[SourceLanguageCount], int maxChars)
+{
+    std::string arg = Trim(raw.substr(argOffset));
+    size_t space = arg.find_first_of(" \t");
+    std::string lang = arg.substr(0, space);
+    int which = -1;
+    for (int i = 0; i < SourceLanguageCount; i++)
+        if (lang == kSourceLanguages[i])
+            which = i;
+    if (which < 0)
+        return p.Fail({line, ColumnOf(raw, argOffset)}, "'" + word + "' needs a language, en or fr");
+    if (!texts[which].empty())
+        return p.Fail({line, ColumnOf(raw, argOffset)}, "second '" + word + " " + lang + "'");
+    std::string text = space == std::string::npos ? "" : Trim(arg.substr(space));
+    size_t textOffset = text.empty() ? raw.size() : raw.find(text, argOffset + lang.size());
+    if (!CheckText(p, line, raw, textOffset, text, maxChars, "'" + word + " " + lang + "'"))
+        return false;
+    texts[which] = text;
+    return true;
+}
+
+// "chapter English title | Titre français" opens a chapter at the next level.
+bool ParseChapter(Parser& p, int line, const std::string& raw, size_t argOffset, Place at)
+{
+    if (p.chapterPending)
+        return p.Fail(at, "second 'chapter' before a level");
+    size_t bar = raw.find('|', argOffset);
+    if (bar == std::string::npos || raw.find('|', bar + 1) != std::string::npos)
+        return p.Fail({line, ColumnOf(raw, argOffset)}, "'chapter' needs an English and a French title "
+                                                         "parted by one '|'");
+    std::string en = Trim(raw.substr(argOffset, bar - argOffset));
+    std::string fr = Trim(raw.substr(bar + 1));
+    size_t enAt = en.empty() ? bar : raw.find(en, argOffset);
+    size_t frAt = fr.empty() ? raw.size() : raw.find(fr, bar + 1);
+    if (!CheckText(p, line, raw, enAt, en, SourceMaxChapterChars, "English chapter title") ||
+        !CheckText(p, line, raw, frAt, fr, SourceMaxChapterChars, "French chapter title"))
+        return false;
+    p.chapter[SourceEnglish] = en;
+    p.chapter[SourceFrench] = fr;
+    p.chapterPending = true;
+    p.chapterAt = at;
+    return true;
+}
+
 // One keyword line outside a map. `draft` is the level being read, if any.
 bool ParseKeyword(Parser& p, int line, const std::string& raw, LevelDraft*& draft,
                   std::deque<LevelDraft>& drafts, bool& inMap)
@@ -307,21 +387,35 @@ bool ParseKeyword(Parser& p, int line, const std::string& raw, LevelDraft*& draf
     std::string word = text.substr(0, space);
     std::string arg = space == std::string::npos ? "" : Trim(text.substr(space));
     Place at{line, (int)lead + 1};
-    Place argAt{line, (int)(lead + raw.substr(lead).find(arg, word.size())) + 1};
+    size_t argOffset = arg.empty() ? raw.size() : lead + raw.substr(lead).find(arg, word.size());
+    Place argAt{line, ColumnOf(raw, argOffset)};
+    if (word == "chapter")
+        return ParseChapter(p, line, raw, argOffset, at);
     if (word == "level") {
         if (!ValidId(arg))
             return p.Fail(argAt, "level name must be 1 to 40 letters, digits, '-' or '_'");
         for (const LevelDraft& other : drafts)
             if (other.level.id == arg)
                 return p.Fail(argAt, "second level named '" + arg + "'");
+        if (drafts.empty() && !p.chapterPending)
+            return p.Fail(at, "the first level needs a 'chapter' line before it");
         drafts.emplace_back();
         draft = &drafts.back();
         draft->level.id = arg;
         draft->level.line = line;
+        if (p.chapterPending) {
+            for (int lang = 0; lang < SourceLanguageCount; lang++)
+                draft->level.chapter[lang] = p.chapter[lang];
+            p.chapterPending = false;
+        }
         return true;
     }
     if (!draft)
         return p.Fail(at, "'" + word + "' before the first 'level'");
+    if (word == "name")
+        return ParseLevelText(p, line, raw, argOffset, word, draft->level.name, SourceMaxNameChars);
+    if (word == "hint")
+        return ParseLevelText(p, line, raw, argOffset, word, draft->level.hint, SourceMaxHintChars);
     if (word == "time") {
         char* end = nullptr;
         long seconds = std::strtol(arg.c_str(), &end, 10);
@@ -354,10 +448,13 @@ void PutU32(std::string& out, uint32_t v)
 
 } // namespace
 
+const char* const kSourceLanguages[SourceLanguageCount] = {"en", "fr"};
+
 bool ParseLevelSource(const std::string& fileName, const std::string& text,
                       std::vector<SourceLevel>& levels, std::string& error)
 {
-    Parser p{fileName, ""};
+    Parser p;
+    p.file = fileName;
     std::deque<LevelDraft> drafts; // a deque keeps `draft` valid as levels are added
     LevelDraft* draft = nullptr;
     bool inMap = false;
@@ -401,6 +498,11 @@ bool ParseLevelSource(const std::string& fileName, const std::string& text,
         error = p.error;
         return false;
     }
+    if (p.chapterPending) {
+        p.Fail(p.chapterAt, "'chapter' with no level after it");
+        error = p.error;
+        return false;
+    }
     if (levels.empty()) {
         error = fileName + ":1:1: no level";
         return false;
@@ -424,6 +526,26 @@ std::string EncodeLevelFile(const std::vector<SourceLevel>& levels)
         }
     }
     return out;
+}
+
+std::string EncodeLevelTexts(const std::vector<SourceLevel>& levels, int language)
+{
+    std::string chapters, names;
+    int count = 0;
+    for (size_t i = 0; i < levels.size(); i++) {
+        const SourceLevel& lv = levels[i];
+        std::string index = std::to_string(i + 1);
+        if (!lv.chapter[language].empty()) {
+            std::string k = std::to_string(++count);
+            // Each chapter gets its own theme, numbered like the chapters.
+            chapters += "Chapter" + k + "=" + lv.chapter[language] + "\n";
+            chapters += "ChapterStart" + k + "=" + index + "\n";
+            chapters += "ChapterTheme" + k + "=" + k + "\n";
+        }
+        names += "Name" + index + "=" + lv.name[language] + "\n";
+        names += "Hint" + index + "=" + lv.hint[language] + "\n";
+    }
+    return "Chapters=" + std::to_string(count) + "\n" + chapters + names;
 }
 
 bool CompileLevelSourceFile(const std::string& path, std::vector<SourceLevel>& levels, std::string& error)

@@ -40,7 +40,17 @@ struct SourceLevel {
     uint32_t timeLimit;            // seconds
     int width, height;
     std::vector<SourceCell> cells; // row-major, width x height
+    // Shown to the player, per language (SourceLanguages): a display name, a
+    // one-line hint, and on the first level of a chapter the chapter's title.
+    std::string name[2], hint[2], chapter[2];
 };
+
+// The languages of the level texts, by index into the arrays above.
+enum { SourceEnglish = 0, SourceFrench = 1, SourceLanguageCount = 2 };
+extern const char* const kSourceLanguages[SourceLanguageCount]; // "en", "fr"
+
+// Limits on the texts, in characters.
+enum { SourceMaxNameChars = 40, SourceMaxHintChars = 60, SourceMaxChapterChars = 40 };
 
 // Parses a whole source text. On the first fault returns false and sets error
 // to "FILE:LINE:COLUMN: what is wrong"; lines and columns count from 1, and
@@ -55,6 +65,11 @@ void DeriveLevelCells(SourceLevel& level);
 // The level file: a signed count, then per level width, height, time limit
 // and the cells, all little-endian.
 std::string EncodeLevelFile(const std::vector<SourceLevel>& levels);
+
+// The level texts of one language as "Key=text" lines (UTF-8, LF), the keys
+// the game looks up: Chapters, Chapter<k>, ChapterStart<k>, ChapterTheme<k>,
+// Name<i>, Hint<i>; k and i count from 1.
+std::string EncodeLevelTexts(const std::vector<SourceLevel>& levels, int language);
 
 // Reads a source file, parses and derives it. Sets error as above (a file
 // that cannot be read gives "FILE: cannot read").

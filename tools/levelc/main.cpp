@@ -1,6 +1,8 @@
 // levelc: compiles a level source into a level file.
 //
-//   levelc OUT.lvl SOURCE.txt   write the levels of SOURCE.txt to OUT.lvl
+//   levelc OUT.lvl SOURCE.txt   write the levels of SOURCE.txt to OUT.lvl,
+//                               and their names, hints and chapters to
+//                               OUT_en.txt and OUT_fr.txt (UTF-8 key files)
 //   levelc --list SOURCE.txt    print one line per level: index, name, time
 //                               limit, width x height, marbles
 //
@@ -57,7 +59,19 @@ int main(int argc, char** argv)
     }
     if (list)
         return ListLevels(levels);
-    if (!WriteFileAtomically(argv[1], EncodeLevelFile(levels))) {
+    std::string out = argv[1];
+    std::string stem = out.size() > 4 && out.compare(out.size() - 4, 4, ".lvl") == 0 ? out.substr(0, out.size() - 4)
+                                                                                     : out;
+    // The texts go first: the build treats the level file as the sign that
+    // all three outputs are there.
+    for (int lang = 0; lang < SourceLanguageCount; lang++) {
+        std::string path = stem + "_" + kSourceLanguages[lang] + ".txt";
+        if (!WriteFileAtomically(path, EncodeLevelTexts(levels, lang))) {
+            std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+            return 1;
+        }
+    }
+    if (!WriteFileAtomically(out, EncodeLevelFile(levels))) {
         std::fprintf(stderr, "%s: cannot write\n", argv[1]);
         return 1;
     }

@@ -1,4 +1,4 @@
-// solver [-d DIFFICULTY] [-m MOVES] [-n NODES] [-t TAPS] [-o SCRIPT] LEVELS LEVEL
+// solver [-r] [-d DIFFICULTY] [-m MOVES] [-n NODES] [-t TAPS] [-o SCRIPT] LEVELS LEVEL
 //
 // Looks for an input script that wins one level, playing the game's own
 // simulation step (sim/sim_step.h) exactly as tools/runner replays it.
@@ -17,12 +17,21 @@
 // The script (runner format) goes to SCRIPT or standard output, headed by a
 // comment with the moves and ticks; exit status 0. When nothing wins within
 // MOVES moves and NODES tried moves: a message on stderr, exit status 1.
+//
+// -r (report) goes on past the first win and visits every state the moves
+// reach, then prints one line: the shortest win's moves and ticks, the states
+// seen when it was found, the reachable states and how many of them are dead
+// ends (no sequence of moves wins from them), e.g. "6 1234 310 2400 12";
+// moves and ticks are "-" when nothing wins. Its moves tilt until everything
+// rests, with taps only when -t names them. MOVES does not apply; when NODES
+// tried moves do not visit every state it says so and exits with 1.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,9 +48,11 @@ struct Options {
     int maxMoves = 14;
     long maxNodes = 60000;
     const char* output = nullptr;
-    std::vector<int> taps{8, 16, 30};  // tap lengths, ticks
+    std::vector<int> taps{8, 16, 30};  // tap lengths, ticks (even, see PlayMove)
     const char* levels = nullptr;
     const char* level = nullptr;
+    bool report = false;
+    bool tapsGiven = false;
 };
 
 struct Move {
@@ -106,7 +117,9 @@ MoveResult PlayMove(const Move& move, std::vector<Run>& runs)
             runs.push_back({held, move.keys});
             return outcome == SimLevelWon || outcome == SimGameWon ? MoveWon : MoveFailed;
         }
-        bool done = move.hold ? held >= move.hold : (held >= 20 && AllStill());
+        // Runs of even length keep every key change on an even tick, where a
+        // player drawing two ticks a frame can make it too.
+        bool done = move.hold ? held >= move.hold : (held >= 20 && held % 2 == 0 && AllStill());
         if (done)
             break;
         if (held >= kHoldLimit)
@@ -116,7 +129,7 @@ MoveResult PlayMove(const Move& move, std::vector<Run>& runs)
     // Level out; a level is won only after the marbles have stopped on their
     // pads with the board level, a few ticks after everything rests.
     long released = 0, restTicks = 0;
-    while (released < kSettleLimit && restTicks < 4) {
+    while (released < kSettleLimit && (restTicks < 4 || released % 2 != 0)) {
         int outcome = SimStep(0);
         ++released;
         if (Decisive(outcome)) {
@@ -215,6 +228,104 @@ bool Search(const Options& o, std::vector<Run>& runs, int& moveCount)
     return false;
 }
 
+struct Report {
+    int moves = -1;
+    long ticks = 0;
+    long searched = 0;   // states seen when the shortest win was found
+    long reachable = 0;
+    long deadEnds = 0;
+};
+
+long TotalTicks(const std::vector<Run>& runs)
+{
+    long ticks = 0;
+    for (const Run& r : runs)
+        ticks += r.ticks;
+    return ticks;
+}
+
+// Dead ends: states from which no path of moves reaches one that wins.
+long CountDeadEnds(const std::vector<std::vector<int>>& next, const std::vector<char>& wins)
+{
+    size_t n = next.size();
+    std::vector<std::vector<int>> back(n);
+    for (size_t i = 0; i < n; ++i)
+        for (int j : next[i])
+            back[j].push_back((int)i);
+    std::vector<char> alive(wins);
+    std::vector<int> queue;
+    for (size_t i = 0; i < n; ++i)
+        if (alive[i])
+            queue.push_back((int)i);
+    while (!queue.empty()) {
+        int j = queue.back();
+        queue.pop_back();
+        for (int i : back[j])
+            if (!alive[i])
+                alive[i] = 1, queue.push_back(i);
+    }
+    long dead = 0;
+    for (char a : alive)
+        dead += !a;
+    return dead;
+}
+
+// Breadth-first over every reachable state, keeping only the graph's edges
+// and the snapshots of two depths, so that large levels fit in memory.
+bool Explore(const Options& o, Report& report)
+{
+    std::vector<Move> moves = MoveSet(o);
+    std::vector<Step> history;
+    std::map<std::string, int> ids;
+    std::vector<std::vector<int>> next(1);
+    std::vector<char> wins(1, 0);
+    std::vector<Node> frontier(1);  // parent: the node's own id here
+    std::vector<int> stepOf(1, -1);   // history index that reached each state
+    SimSave(&frontier[0].snapshot);
+    frontier[0].parent = 0;
+    ids[StateKey()] = 0;
+    long tried = 0;
+    for (int depth = 1; !frontier.empty(); ++depth) {
+        std::vector<Node> coming;
+        for (const Node& node : frontier) {
+            for (const Move& move : moves) {
+                if (++tried > o.maxNodes)
+                    return false;
+                SimRestore(node.snapshot);
+                Step step{stepOf[node.parent], {}};
+                MoveResult result = PlayMove(move, step.runs);
+                if (result == MoveFailed)
+                    continue;
+                if (result == MoveWon) {
+                    wins[node.parent] = 1;
+                    if (report.moves < 0) {
+                        history.push_back(step);
+                        report.moves = depth;
+                        report.ticks = TotalTicks(Unwind(history, (int)history.size() - 1));
+                        report.searched = (long)ids.size();
+                    }
+                    continue;
+                }
+                auto found = ids.emplace(StateKey(), (int)ids.size());
+                next[node.parent].push_back(found.first->second);
+                if (!found.second)
+                    continue;
+                history.push_back(step);
+                stepOf.push_back((int)history.size() - 1);
+                next.emplace_back();
+                wins.push_back(0);
+                coming.emplace_back();
+                SimSave(&coming.back().snapshot);
+                coming.back().parent = found.first->second;
+            }
+        }
+        frontier.swap(coming);
+    }
+    report.reachable = (long)ids.size();
+    report.deadEnds = CountDeadEnds(next, wins);
+    return true;
+}
+
 // A level source is compiled to a private temporary level file; the level
 // may then be named.
 bool PrepareLevels(const Options& o, std::string& file, int& index)
@@ -271,7 +382,10 @@ bool ParseOptions(int argc, char** argv, Options& o)
 {
     int i = 1;
     for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
-        if (strcmp(argv[i], "-d") == 0)
+        if (strcmp(argv[i], "-r") == 0) {
+            o.report = true;
+            --i;
+        } else if (strcmp(argv[i], "-d") == 0)
             o.difficulty = atoi(argv[i + 1]);
         else if (strcmp(argv[i], "-m") == 0)
             o.maxMoves = atoi(argv[i + 1]);
@@ -280,10 +394,14 @@ bool ParseOptions(int argc, char** argv, Options& o)
         else if (strcmp(argv[i], "-o") == 0)
             o.output = argv[i + 1];
         else if (strcmp(argv[i], "-t") == 0)
-            o.taps = ParseTaps(argv[i + 1]);
+            o.taps = ParseTaps(argv[i + 1]), o.tapsGiven = true;
         else
             return false;
     }
+    // Every tap length multiplies the states a report visits; it tilts all
+    // the way unless told otherwise.
+    if (o.report && !o.tapsGiven)
+        o.taps.clear();
     if (argc - i != 2 || o.difficulty < 0 || o.difficulty > 2)
         return false;
     o.levels = argv[i];
@@ -314,7 +432,7 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
-        fprintf(stderr, "usage: solver [-d DIFFICULTY] [-m MOVES] [-n NODES] [-t TAPS] [-o SCRIPT] LEVELS LEVEL\n");
+        fprintf(stderr, "usage: solver [-r] [-d DIFFICULTY] [-m MOVES] [-n NODES] [-t TAPS] [-o SCRIPT] LEVELS LEVEL\n");
         return 64;
     }
     std::string file;
@@ -329,6 +447,20 @@ int main(int argc, char** argv)
     if (!loaded || !SimStartLevel(index, o.difficulty)) {
         fprintf(stderr, "level %s not in %s\n", o.level, o.levels);
         return 64;
+    }
+    if (o.report) {
+        Report r;
+        bool complete = Explore(o, r);
+        LevelListClear();
+        if (!complete) {
+            fprintf(stderr, "level %s: more than %ld tries to visit every state\n", o.level, o.maxNodes);
+            return 1;
+        }
+        if (r.moves < 0)
+            printf("- - %ld %ld %ld\n", r.reachable, r.reachable, r.deadEnds);
+        else
+            printf("%d %ld %ld %ld %ld\n", r.moves, r.ticks, r.searched, r.reachable, r.deadEnds);
+        return 0;
     }
     std::vector<Run> runs;
     int moves = 0;

@@ -18,9 +18,12 @@ for name in "${names[@]}"; do
   if [ $# -eq 0 ] && [ -f "$out/$name.txt" ]; then
     continue
   fi
-  # SOLVER_ARGS passes options on, e.g. SOLVER_ARGS="-t 8,16,30,45,60,75".
+  # data/level/solver.txt gives a level its options (taps for mud and
+  # hollows); SOLVER_ARGS passes more on, e.g. SOLVER_ARGS="-m 20 -n 400000".
+  opts=$(awk -v s="$set" -v n="$name" '!/^#/ && $1 == s && $2 == n { $1 = ""; $2 = ""; print; exit }' \
+      "$here/data/level/solver.txt")
   # shellcheck disable=SC2086
-  if "$build/tools/solver/solver" ${SOLVER_ARGS:-} -o "$out/$name.txt.new" "$source" "$name"; then
+  if "$build/tools/solver/solver" $opts ${SOLVER_ARGS:-} -o "$out/$name.txt.new" "$source" "$name"; then
     mv "$out/$name.txt.new" "$out/$name.txt"
     head -1 "$out/$name.txt"
   else

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The solver's table of every level, kept in data/level/README.md between the
+# "level table" markers:
+#   tools/solver/level_table.sh BUILD_DIR            rewrite the table
+#   tools/solver/level_table.sh BUILD_DIR --check    exit 1 when it differs
+# For each level the solver (-r) visits every state its moves reach: the
+# shortest win (moves, ticks), the states seen until it was found, the
+# reachable states and the share of them from which no win is left (dead
+# ends). Moves tilt until everything rests; data/level/solver.txt gives the
+# levels that need taps (mud, hollows) their tap lengths. The search plays at
+# NORMAL, so that a state counts as a dead end for the board's sake and not
+# because the clock ran out on the way to it; levels_test proves every level
+# within its HARD limit.
+set -euo pipefail
+build=$1
+mode=${2:-write}
+here=$(cd "$(dirname "$0")/../.." && pwd)
+levelc=$build/tools/levelc/levelc
+solver=$build/tools/solver/solver
+readme=$here/data/level/README.md
+begin='<!-- level table begin -->'
+end='<!-- level table end -->'
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# "SET NAME OPTIONS..." lines; '#' starts a comment.
+options_for() {  # options_for SET NAME
+    awk -v s="$1" -v n="$2" '!/^#/ && $1 == s && $2 == n { $1 = ""; $2 = ""; print; exit }' \
+        "$here/data/level/solver.txt"
+}
+
+table() {
+    for set in easy normal; do
+        src=$here/data/level/$set.txt
+        "$levelc" "$work/$set.lvl" "$src"
+        printf '\n%s\n\n' "**${set^^}**"
+        echo '| # | level | name | size | marbles | limit (s) | moves | ticks | searched | reachable | dead ends | taps |'
+        echo '|--:|-------|------|------|--------:|----------:|------:|------:|---------:|----------:|----------:|------|'
+        "$levelc" --list "$src" | while read -r index id limit size marbles; do
+            number=$((index + 1))
+            title=$(sed -n "s/^Name$number=//p" "$work/${set}_en.txt")
+            opts=$(options_for "$set" "$id")
+            # shellcheck disable=SC2086
+            read -r moves ticks searched reachable dead < <("$solver" -r -d 1 -n 3000000 $opts "$src" "$id")
+            share=$(awk -v d="$dead" -v r="$reachable" 'BEGIN { printf "%.1f %%", 100 * d / r }')
+            taps=$(sed -n 's/.*-t \([0-9,]*\).*/\1/p' <<< "$opts")
+            echo "| $number | $id | $title | $size | $marbles | $limit | $moves | $ticks | $searched | $reachable | $share | ${taps:--} |"
+        done
+    done
+}
+
+table > "$work/table.md"
+awk -v b="$begin" -v e="$end" -v t="$work/table.md" '
+    $0 == b { print; while ((getline line < t) > 0) print line; print ""; skip = 1; next }
+    $0 == e { skip = 0 }
+    !skip { print }' "$readme" > "$work/README.md"
+if [ "$mode" == "--check" ]; then
+    if ! diff -u "$readme" "$work/README.md"; then
+        echo "data/level/README.md: the level table differs from the solver's (run tools/solver/level_table.sh)"
+        exit 1
+    fi
+    exit 0
+fi
+cp "$work/README.md" "$readme"
