@@ -274,7 +274,7 @@ void StartGame(int startIndex)
     gameState.frozen = 0;
     rand();
     FadeToMusic(MUSIC_GAME1);
-    SetPlayerCamera(0.0f, -45.0f, 1.5f);
+    SetDefaultPlayerCamera();
     SetMusicLoop(1);
 
     // A difficulty from a bad saved game would pick no level file.

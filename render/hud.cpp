@@ -3,6 +3,9 @@
 #include <stdio.h>
 
 #include "core/config.h"
+#include "core/state.h"
+#include "sim/level_clock.h"
+#include "sim/seam.h"
 
 TextFont hudFont;
 HudTexts hudTexts = {{-1, -1, -1, -1}, -1, 0, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {}};
@@ -97,6 +100,26 @@ void FormatHudTime(int seconds, char* out, int outSize)
     snprintf(out, (size_t)outSize, "%02d:%02d", seconds / 60, seconds % 60);
 }
 
+bool HudCountsUp(const PlayState& play)
+{
+    return play.gameDifficulty != HardDifficulty && HudRemainingSeconds(play) == 0;
+}
+
+int HudClockSeconds(const PlayState& play, uint32_t overtime)
+{
+    if (!HudCountsUp(play))
+        return HudRemainingSeconds(play);
+    const uint64_t spent = (uint64_t)play.levelSeconds + overtime;
+    return spent > 99 * 60 + 59 ? 99 * 60 + 59 : (int)spent;
+}
+
+uint32_t ClockOvertime(uint32_t mark, uint32_t now)
+{
+    if (now >= mark)
+        return now - mark;
+    return mark - now > SecondsPerDay / 2 ? now + SecondsPerDay - mark : 0;
+}
+
 bool HudTimeVisible(const PlayState& play, int blinkCounter)
 {
     const int left = HudRemainingSeconds(play);
@@ -127,7 +150,19 @@ void DrawHud(const PlayState& play, int screenWidth)
     snprintf(text, sizeof text, "%u", play.candidate.score);
     DrawDigitString(text, column * 2, HudValueY, column, HudBoxHeight);
     if (HudTimeVisible(play, HudBlinkCounter)) {
-        FormatHudTime(HudRemainingSeconds(play), text, sizeof text);
+        // The level clock stops at the limit; past it the time spent goes on
+        // from the moment it stopped, in the label colours so the change of
+        // direction shows.
+        const bool up = HudCountsUp(play);
+        const uint32_t overtime =
+            up && !gameState.clockPaused ? ClockOvertime(play.clockMark, SeamTimeOfDay()) : 0;
+        if (up) {
+            SetTextTopColour(&hudFont, fontGameSmall.colorTop[0], fontGameSmall.colorTop[1],
+                             fontGameSmall.colorTop[2]);
+            SetTextBottomColour(&hudFont, fontGameSmall.colorBottom[0],
+                                fontGameSmall.colorBottom[1], fontGameSmall.colorBottom[2]);
+        }
+        FormatHudTime(HudClockSeconds(play, overtime), text, sizeof text);
         DrawDigitString(text, column * 3, HudValueY, column, HudBoxHeight);
     }
 }

@@ -37,6 +37,16 @@ void DrawDigitString(const char* text, int x, int y, int width, int height);
 // Seconds left of the level; never below 0, since EASY and NORMAL let the
 // clock run past the limit.
 int HudRemainingSeconds(const PlayState& play);
+// EASY and NORMAL do not end a level at its limit: from 00:00 on the clock
+// shows the time spent instead of a countdown stuck at zero. HARD counts down.
+bool HudCountsUp(const PlayState& play);
+// What the time column shows: the seconds left, or once counting up the
+// level's seconds plus `overtime` seconds past the stopped level clock
+// (capped at 99:59).
+int HudClockSeconds(const PlayState& play, uint32_t overtime);
+// Seconds from the clock's mark to `now`, both times of day; across midnight
+// it wraps, and a `now` a little before the mark (a clock set back) gives 0.
+uint32_t ClockOvertime(uint32_t mark, uint32_t now);
 // The time text "MM:SS" into out (at least 16 bytes).
 void FormatHudTime(int seconds, char* out, int outSize);
 // Whether the time shows this frame: in HARD, the last ten seconds blink.

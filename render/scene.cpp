@@ -197,11 +197,16 @@ static void DrawButtonsAndSunkDoors(const PlayState& play)
         if (!button.active)
             continue;
         if (button.progress == 1.0f) {
-            // A fully sunk door lies flush with the floor, under the board list.
+            // A fully sunk door lies flush with the floor, under the board
+            // list. From straight above its height does not show, so an open
+            // door is also drawn in shadow: bright stripes mean closed.
+            static const float sunk[4] = {0.35f, 0.35f, 0.38f, 1.0f};
+            glMaterialfv(GL_FRONT, GL_DIFFUSE, sunk);
             glPushMatrix();
                 glTranslatef(0, -0.5f * CellSize, 0);
                 glCallList(boardLists.doorTops + b);
             glPopMatrix();
+            SetDiffuseAlpha(1.0f);
         }
         const bool down = button.cell && button.cell->state == 1;
         glBindTexture(GL_TEXTURE_2D, down ? theme.buttonDown : theme.buttonUp);
