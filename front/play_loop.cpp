@@ -275,6 +275,7 @@ void StartGame(int startIndex)
     rand();
     FadeToMusic(MUSIC_GAME1);
     SetDefaultPlayerCamera();
+    hudTimeOfDay = SeamTimeOfDay;
     SetMusicLoop(1);
 
     // A difficulty from a bad saved game would pick no level file.

@@ -4,12 +4,11 @@
 
 #include "core/config.h"
 #include "core/state.h"
-#include "sim/level_clock.h"
-#include "sim/seam.h"
 
 TextFont hudFont;
 HudTexts hudTexts = {{-1, -1, -1, -1}, -1, 0, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {}};
 int HudBlinkCounter = 0;
+uint32_t (*hudTimeOfDay)() = nullptr;
 
 enum { HudBoxHeight = 24, HudLabelY = 8, HudValueY = 32, HardDifficulty = 2 };
 
@@ -117,7 +116,8 @@ uint32_t ClockOvertime(uint32_t mark, uint32_t now)
 {
     if (now >= mark)
         return now - mark;
-    return mark - now > SecondsPerDay / 2 ? now + SecondsPerDay - mark : 0;
+    const uint32_t day = 86400;
+    return mark - now > day / 2 ? now + day - mark : 0;
 }
 
 bool HudTimeVisible(const PlayState& play, int blinkCounter)
@@ -155,7 +155,7 @@ void DrawHud(const PlayState& play, int screenWidth)
         // direction shows.
         const bool up = HudCountsUp(play);
         const uint32_t overtime =
-            up && !gameState.clockPaused ? ClockOvertime(play.clockMark, SeamTimeOfDay()) : 0;
+            up && hudTimeOfDay && !gameState.clockPaused ? ClockOvertime(play.clockMark, hudTimeOfDay()) : 0;
         if (up) {
             SetTextTopColour(&hudFont, fontGameSmall.colorTop[0], fontGameSmall.colorTop[1],
                              fontGameSmall.colorTop[2]);

@@ -8,8 +8,7 @@
 
 namespace {
 
-const float PipRadius = 0.075f;   // of a cell
-const float RimWidth = 0.03f;
+const float RimWidth = 0.025f;  // of a cell
 const int PipSegments = 12;
 
 // Dice faces one to six, in cell coordinates.
@@ -19,7 +18,7 @@ const PipSpot DiceFaces[6][6] = {
     {{0.3f, 0.3f}, {0.5f, 0.5f}, {0.7f, 0.7f}},
     {{0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f}},
     {{0.3f, 0.3f}, {0.7f, 0.3f}, {0.5f, 0.5f}, {0.3f, 0.7f}, {0.7f, 0.7f}},
-    {{0.3f, 0.28f}, {0.7f, 0.28f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.3f, 0.72f}, {0.7f, 0.72f}},
+    {{0.3f, 0.26f}, {0.7f, 0.26f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.3f, 0.74f}, {0.7f, 0.74f}},
 };
 
 void EmitDisc(float x, float y, float z, float radius)
@@ -51,7 +50,8 @@ void EmitCellMarks(const LevelCell& cell, int column, int row)
             glColor3f(0.05f, 0.05f, 0.08f);
         else
             glColor3f(1.0f, 1.0f, 0.95f);
-        const float radius = CellSize * (pass == 0 ? PipRadius + RimWidth : PipRadius);
+        const float outer = PairMarkPipRadius(count);
+        const float radius = CellSize * (pass == 0 ? outer : outer - RimWidth);
         for (int i = 0; i < count; ++i)
             EmitDisc(CellSize * (column + pips[i].u) - 0.5f, lift * (1 + pass),
                      CellSize * (row + pips[i].v) - 0.5f, radius);
@@ -59,6 +59,11 @@ void EmitCellMarks(const LevelCell& cell, int column, int row)
 }
 
 }  // namespace
+
+float PairMarkPipRadius(int count)
+{
+    return count <= 6 ? 0.115f : 0.08f;
+}
 
 int PairMarkPips(int number, PipSpot* out)
 {
@@ -72,7 +77,7 @@ int PairMarkPips(int number, PipSpot* out)
     }
     for (int i = 0; i < count; ++i) {
         const float a = 2.0f * (float)M_PI * (float)i / count - (float)M_PI / 2;
-        out[i] = {0.5f + 0.27f * cosf(a), 0.5f + 0.27f * sinf(a)};
+        out[i] = {0.5f + 0.3f * cosf(a), 0.5f + 0.3f * sinf(a)};
     }
     return count;
 }

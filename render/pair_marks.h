@@ -16,6 +16,10 @@ struct PipSpot {
 // to six, a ring beyond); any other number gives none. Returns the count.
 int PairMarkPips(int number, PipSpot* out);
 
+// The outer radius (dark rim included) of each of `count` pips, in cells:
+// more pips are drawn smaller so that they never run together.
+float PairMarkPipRadius(int count);
+
 // Untextured, unlit pips on every teleporter and teleporter arrival of the
 // level, a little above the floor; called while the board list compiles.
 void EmitPairMarks(const Level* level);

@@ -107,7 +107,7 @@ static Color DoorTop(float u, float v)
     Color c = Color{0.95f * m.r, 0.55f * m.g, 0.18f * m.b, 1};
     float left = u, right = 1 - u, top = v, bottom = 1 - v;
     float edge = std::min(std::min(left, right), std::min(top, bottom));
-    if (edge < 0.16f) {
+    if (edge < 0.26f) {
         bool dark = Fract((u + v) * 4) < 0.5f;
         c = dark ? Rgb(0.12f, 0.11f, 0.10f) : Rgb(0.98f, 0.80f, 0.10f);
     }
@@ -121,14 +121,15 @@ static Color Pad(float u, float v, Color disc, Color ring, int dots)
 {
     float r = CentreDistance(u, v);
     Color c = StoneFloor(u, v);
-    float band = SmoothStep(0.45f, 0.43f, r) * SmoothStep(0.25f, 0.27f, r);
-    float outline = SmoothStep(0.018f, 0.008f, std::fabs(r - 0.44f)) + SmoothStep(0.018f, 0.008f, std::fabs(r - 0.26f));
+    float band = SmoothStep(0.47f, 0.45f, r) * SmoothStep(0.23f, 0.25f, r);
+    float outline = SmoothStep(0.018f, 0.008f, std::fabs(r - 0.46f)) + SmoothStep(0.018f, 0.008f, std::fabs(r - 0.24f));
     c = Mix(c, disc, band);
     c = Mix(c, Rgb(0.05f, 0.05f, 0.06f), std::min(1.0f, outline) * 0.85f);
     for (int i = 0; i < dots; i++) {
         float a = 2 * kPi * i / dots - kPi / 2;
         float d = std::hypot(u - 0.5f - 0.35f * std::cos(a), v - 0.5f - 0.35f * std::sin(a));
-        c = Mix(c, ring, SmoothStep(0.050f, 0.038f, d));
+        c = Mix(c, Rgb(0.05f, 0.05f, 0.06f), SmoothStep(0.105f, 0.095f, d));
+        c = Mix(c, ring, SmoothStep(0.090f, 0.080f, d));
     }
     return c;
 }
@@ -143,7 +144,7 @@ static Color StartPad(float u, float v)
     Color plate = Scale(Rgb(0.93f, 0.90f, 0.78f), 0.95f + 0.05f * PeriodicFbm(u * 8, v * 8, 8, 2, 131));
     c = Mix(c, plate, SmoothStep(0.42f, 0.40f, r));
     c = Mix(c, Rgb(0.10f, 0.10f, 0.12f), SmoothStep(0.018f, 0.008f, std::fabs(r - 0.41f)));
-    float cross = SmoothStep(0.055f, 0.04f, std::min(dx, dy)) * SmoothStep(0.32f, 0.30f, std::max(dx, dy));
+    float cross = SmoothStep(0.095f, 0.08f, std::min(dx, dy)) * SmoothStep(0.40f, 0.38f, std::max(dx, dy));
     return Mix(c, Rgb(0.12f, 0.14f, 0.20f), cross);
 }
 
@@ -157,7 +158,10 @@ static Color Button(float u, float v, bool down)
     float inner = edge - 0.14f;
     if (inner < 0)
         return Mix(c, Rgb(0.06f, 0.06f, 0.06f), SmoothStep(0.09f, 0.14f, edge));
-    Color face = down ? Rgb(0.34f, 0.24f, 0.10f) : Rgb(1.0f, 0.78f, 0.20f);
+    // Pressed, the plate drops into its frame, which shows as a bright band.
+    if (down && inner < 0.10f)
+        return Scale(Rgb(1.0f, 0.82f, 0.25f), 0.9f + 0.1f * MetalPlate(u, v, 72).r);
+    Color face = down ? Rgb(0.16f, 0.14f, 0.12f) : Rgb(1.0f, 0.78f, 0.20f);
     face = Scale(face, 0.9f + 0.1f * MetalPlate(u, v, 71).r);
     bool litSide = (u - 0.5f) + (v - 0.5f) < 0;
     float rim = 1.0f - SmoothStep(0.0f, 0.06f, inner);
