@@ -10,7 +10,7 @@ void DrawPanel(int x, int y, int width, int height)
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.02f, 0.03f, 0.08f, 0.62f);
+    glColor4f(0.02f, 0.03f, 0.08f, 0.7f);
     glBegin(GL_QUADS);
         glVertex2f(x0, y0);
         glVertex2f(x1, y0);
