@@ -34,6 +34,7 @@ namespace {
 const char skipWord[] = "altohun";
 const int skipWordLength = 7;
 const int themeSelection = 0;  // the one theme the game ships
+const int LastLifeNoticeFrames = 150;  // two and a half seconds of play
 
 struct CameraPreset {
     float yaw, pitch, distance;
@@ -191,6 +192,10 @@ void PlayKeyRelease(SDLKey key)
             --ps.lives;
             RestartLevel();
             ThawIfClockRuns();
+        } else {
+            // Giving up the last marble would end the game: say so rather
+            // than ignore the key.
+            ShowHudNotice(HudNoticeLastLife, LastLifeNoticeFrames);
         }
         break;
     case SDLK_F2: if (!gameState.clockPaused) LoadKey(); break;

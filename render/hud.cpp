@@ -4,10 +4,13 @@
 
 #include "core/config.h"
 #include "core/state.h"
+#include "render/panel2d.h"
 
 TextFont hudFont;
-HudTexts hudTexts = {{-1, -1, -1, -1}, -1, 0, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {}};
+HudTexts hudTexts = {{-1, -1, -1, -1}, -1, 0, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {}, {-1}};
 int HudBlinkCounter = 0;
+static int noticeShown = -1, noticeFrames = 0;
+static const char* const NoticeKeys[HudNoticeCount] = {"LastLifeNoRestart"};
 uint32_t (*hudTimeOfDay)() = nullptr;
 
 enum { HudBoxHeight = 24, HudLabelY = 8, HudValueY = 32, HardDifficulty = 2 };
@@ -46,7 +49,45 @@ void BuildHudTexts()
         hudTexts.digits[d] = RenderText(&hudFont, digit);
         hudTexts.digitWidths[d] = TextWidth(&hudFont, hudTexts.digits[d]);
     }
+    for (int n = 0; n < HudNoticeCount; ++n) {
+        WString text;
+        hudTexts.notices[n] = textTable.keyFile.GetText(NoticeKeys[n], text) && text.length
+                                  ? RenderText(&hudFont, text.text)
+                                  : -1;
+    }
     UploadPages(&hudFont);
+}
+
+void ShowHudNotice(int notice, int frames)
+{
+    if (notice < 0 || notice >= HudNoticeCount)
+        return;
+    noticeShown = notice;
+    noticeFrames = frames;
+}
+
+int HudNoticeShowing()
+{
+    return noticeFrames > 0 ? noticeShown : -1;
+}
+
+// The notice on its panel, a fifth of the screen above the bottom; it counts
+// down one frame per HUD drawn.
+static void DrawHudNotice(int screenWidth)
+{
+    if (noticeFrames <= 0)
+        return;
+    --noticeFrames;
+    const int id = hudTexts.notices[noticeShown];
+    if (id < 0)
+        return;
+    const int height = HudBoxHeight, y = gameState.screenHeight - gameState.screenHeight / 5;
+    DrawPanelAround(screenWidth / 2, y, TextWidth(&hudFont, id), height);
+    SetTextTopColour(&hudFont, fontGameSmall.colorTop[0], fontGameSmall.colorTop[1],
+                     fontGameSmall.colorTop[2]);
+    SetTextBottomColour(&hudFont, fontGameSmall.colorBottom[0], fontGameSmall.colorBottom[1],
+                        fontGameSmall.colorBottom[2]);
+    DrawText(&hudFont, id, 0, y, screenWidth, height, 1, 1);
 }
 
 void CloseHudFont()
@@ -130,6 +171,7 @@ bool HudTimeVisible(const PlayState& play, int blinkCounter)
 
 void DrawHud(const PlayState& play, int screenWidth)
 {
+    DrawHudNotice(screenWidth);
     const int column = screenWidth / 4;
     SetTextTopColour(&hudFont, fontGameSmall.colorTop[0], fontGameSmall.colorTop[1],
                      fontGameSmall.colorTop[2]);

@@ -9,12 +9,16 @@
 
 enum { HudLabelLevel, HudLabelLives, HudLabelScore, HudLabelTime, HudLabelCount };
 
+// Lines the HUD can show for a while over the board.
+enum { HudNoticeLastLife, HudNoticeCount };
+
 struct HudTexts {
     int labels[HudLabelCount];  // text ids, -1 when not rendered
     int colon;
     int colonWidth;
     int digits[10];
     int digitWidths[10];
+    int notices[HudNoticeCount];  // -1 when the language file has no such text
 };
 
 extern TextFont hudFont;
@@ -55,6 +59,11 @@ void FormatHudTime(int seconds, char* out, int outSize);
 // Whether the time shows this frame: in HARD, the last ten seconds blink.
 bool HudTimeVisible(const PlayState& play, int blinkCounter);
 
+// Shows notice `notice` on a panel low over the board for the next `frames`
+// frames the HUD draws (why a key did nothing, say).
+void ShowHudNotice(int notice, int frames);
+// The notice showing, or -1.
+int HudNoticeShowing();
 // Labels and values for `screenWidth` pixels, inside Begin2D / End2D.
 void DrawHud(const PlayState& play, int screenWidth);
 
