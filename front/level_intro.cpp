@@ -119,6 +119,37 @@ void ClearLevelTexts()
     levelTexts.Clear();
 }
 
+namespace {
+
+// A whole number of the file, or -1 when the key is missing or not a number.
+int NumberOf(const char* key)
+{
+    WString text;
+    if (!levelTexts.GetText(key, text) || text.length == 0 || text.length > 6)
+        return -1;
+    int n = 0;
+    for (uint32_t i = 0; i < text.length; ++i) {
+        if (text.text[i] < '0' || text.text[i] > '9')
+            return -1;
+        n = n * 10 + (text.text[i] - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+int ChapterStartingAt(int levelIndex)
+{
+    const int chapters = NumberOf("Chapters");
+    for (int k = 1; k <= chapters && k <= 100; ++k) {
+        char key[32];
+        snprintf(key, sizeof key, "ChapterStart%d", k);
+        if (NumberOf(key) == levelIndex + 1)
+            return k;
+    }
+    return 0;
+}
+
 bool LevelText(const char* prefix, int levelIndex, WString& out)
 {
     if (!prefix || levelIndex < 0)

@@ -48,4 +48,9 @@ void ClearLevelTexts();
 // False (out untouched) when the key is missing or its text empty.
 bool LevelText(const char* prefix, int levelIndex, WString& out);
 
+// The chapter (from 1) whose first level is the 0-based level, or 0: keys
+// Chapters=<count> and ChapterStart<k>=<first level, from 1>. Its title is
+// LevelText("Chapter", chapter - 1, ...).
+int ChapterStartingAt(int levelIndex);
+
 #endif

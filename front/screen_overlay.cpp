@@ -366,6 +366,10 @@ void BuildStartCard(LevelStart& s)
     const WChar space[2] = {' ', 0}, dash[4] = {' ', 0x2014, ' ', 0};
     const bool named = LevelText("Name", index, name);
     ClearCard(&s.card);
+    WString chapter;
+    const int k = ChapterStartingAt(index);
+    if (k > 0 && LevelText("Chapter", k - 1, chapter))
+        AddCardLine(&s.card, &s.small, RenderText(&s.small, chapter.text));
     AddCardLine(&s.card, &s.big,
                 RenderJoined(&s.big, {levelWord, space, number.units, named ? dash : nullptr,
                                       named ? name.text : nullptr}));

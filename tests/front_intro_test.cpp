@@ -68,9 +68,16 @@ TEST(LevelTexts, NamesAndHintsByLevelAndNothingWhenMissingOrEmpty)
     EXPECT_FALSE(LevelText("Name", -1, text));
     EXPECT_EQ("kept", Narrow(text));
 
+    // The first chapter starts at level 1 (index 0) and has a title.
+    EXPECT_EQ(1, ChapterStartingAt(0));
+    EXPECT_EQ(0, ChapterStartingAt(1));
+    ASSERT_TRUE(LevelText("Chapter", 0, text));
+    EXPECT_EQ("Premi?re partie", Narrow(text));
+
     // A set without its file shows no names, whatever was loaded before.
     EXPECT_EQ(0, LoadLevelTexts(KV_SOURCE_DIR "/tests/fixtures/intro/none_en.txt"));
     EXPECT_FALSE(LevelText("Name", 0, text));
+    EXPECT_EQ(0, ChapterStartingAt(0));
     EXPECT_EQ(0, LoadLevelTexts(nullptr));
 }
 
