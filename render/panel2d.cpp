@@ -7,6 +7,11 @@ void DrawPanel(int x, int y, int width, int height)
     if (width <= 0 || height <= 0)
         return;
     const float x0 = (float)x, y0 = (float)y, x1 = (float)(x + width), y1 = (float)(y + height);
+    // Text drawing turns lighting, culling and the depth test back on after
+    // each text: a panel drawn after one must turn them off again.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

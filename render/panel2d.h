@@ -3,8 +3,8 @@
 #ifndef KV_RENDER_PANEL2D_H
 #define KV_RENDER_PANEL2D_H
 
-// Inside Begin2D / End2D; leaves the state as Begin2D set it (texturing and
-// blending on, white), as text drawing expects.
+// Inside Begin2D / End2D, also after text has been drawn; leaves the state
+// as Begin2D sets it (texturing and blending on, lighting off, white).
 void DrawPanel(int x, int y, int width, int height);
 
 // A panel round a centred block of text: `width` x `height` of text
