@@ -28,6 +28,7 @@
 #include "render/scene.h"
 #include "render/text.h"
 #include "render/theme.h"
+#include "res/pak.h"
 #include "sim/rules.h"
 
 namespace {
@@ -301,7 +302,7 @@ TEST_F(BoardCells, EveryKindOfCellLooksUnlikeEveryOtherFromAbove)
 
 // A wall in front hides the floor behind it when the depth the frame kept
 // at a cell's middle is nearer than the middle itself.
-TEST_F(BoardCells, NoCellHidesFromTheStartingCamera)
+void ExpectEveryCellSeen(const char* board)
 {
     ChangeDoorsAndButtons(false);
     const Frame f = DrawBoard(DefaultCameraYaw, DefaultCameraPitch, DefaultCameraDistance);
@@ -311,10 +312,28 @@ TEST_F(BoardCells, NoCellHidesFromTheStartingCamera)
             const LevelCell& cell = level->cells[row * level->width + column];
             const ScreenPoint p = Project(column + 0.5f, row + 0.5f, MiddleHeight(cell));
             ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < Width && p.y < Height)
-                << "cell " << column << "," << row << " is off the screen";
+                << board << ": cell " << column << "," << row << " is off the screen";
             EXPECT_GE(f.Depth((int)p.x, (int)p.y), p.depth - 1e-4)
-                << "cell " << column << "," << row << " is hidden";
+                << board << ": cell " << column << "," << row << " is hidden";
         }
+}
+
+// Last of the suite: it replaces the fixture with the game's own levels,
+// whose corridors are where walls hid rows from the old, lower camera.
+TEST_F(BoardCells, NoCellHidesFromTheStartingCamera)
+{
+    ExpectEveryCellSeen("all cells");
+    char path[PAK_PATH_MAX];
+    ASSERT_TRUE(ResolvePakPath("zip:data.pak,data/level/demo_normal.lvl", path));
+    ASSERT_EQ(LevelFileLoad(path), 1);
+    for (int i = 0; i < levelList.count; ++i) {
+        ASSERT_EQ(BeginGame(i), 1);
+        ASSERT_EQ(BuildBoardLists(gameState.play), 1);
+        gameState.play.ballCount = 0;
+        gameState.play.bonusCount = 0;
+        const std::string board = "NORMAL level " + std::to_string(i + 1);
+        ExpectEveryCellSeen(board.c_str());
+    }
 }
 
 }  // namespace
