@@ -265,6 +265,13 @@ struct Number {
     }
 };
 
+// The middle of the screen below the head-up display's two rows.
+int BelowHudCentre()
+{
+    const int hudBottom = 60;
+    return (gameState.screenHeight + hudBottom) / 2;
+}
+
 void DrawCentred(TextFont* font, int id)
 {
     DrawText(font, id, 0, 0, gameState.screenWidth, gameState.screenHeight, 1, 1);
@@ -385,8 +392,9 @@ void BuildStartCard(LevelStart& s)
     const unsigned kinds = NewCellKindsOfList(index);
     const WChar* isNew = OptionalUnits("NewCell", holder);
     // A few lines at most: a card that fills the screen is not read.
+    const int introsMax = index == 0 ? StartCardIntrosMax - 1 : StartCardIntrosMax;
     int intros = 0;
-    for (int kind = 0; kind < CellKindCount && intros < StartCardIntrosMax; ++kind) {
+    for (int kind = 0; kind < CellKindCount && intros < introsMax; ++kind) {
         WString intro;
         if (!(kinds & (1u << kind)) || !OptionalUnits(CellKindIntroKey(kind), intro))
             continue;
@@ -426,7 +434,7 @@ int LevelStartFrame(LevelStart& s)
     DrawLevelScene(gameState.play, true);
     if (FlyInLanded(s.distance)) {
         Begin2D();
-            DrawCard(&s.card, gameState.screenWidth, gameState.screenHeight / 2, BlinkVisible(s.blink));
+            DrawCard(&s.card, gameState.screenWidth, BelowHudCentre(), BlinkVisible(s.blink));
         End2D();
         s.blink = AdvanceBlink(s.blink, dt);
     }
@@ -478,7 +486,7 @@ int LevelWonFrame(LevelWon& s)
     BounceMarbles(gameState.play, s.phases, s.t);
     DrawLevelScene(gameState.play, true);
     Begin2D();
-        DrawCard(&s.card, gameState.screenWidth, gameState.screenHeight / 2, BlinkVisible(s.blink));
+        DrawCard(&s.card, gameState.screenWidth, BelowHudCentre(), BlinkVisible(s.blink));
     End2D();
     s.blink = AdvanceBlink(s.blink, dt);
     return 1;
@@ -573,7 +581,8 @@ int MessageFrame(Message& s)
 {
     DrawLevelScene(gameState.play, s.hud);
     Begin2D();
-        DrawCard(&s.card, gameState.screenWidth, gameState.screenHeight / 2, BlinkVisible(s.blink));
+        DrawCard(&s.card, gameState.screenWidth, s.hud ? BelowHudCentre() : gameState.screenHeight / 2,
+                 BlinkVisible(s.blink));
     End2D();
     s.blink = AdvanceBlink(s.blink, frameClock.factor);
     int goOn = MessageTimeLeft(s.elapsed);

@@ -160,7 +160,7 @@ bool IsCardTextColour(const Frame& f, int x, int y)
 int CountCardTextPixels(const Frame& f)
 {
     int n = 0;
-    for (int y = Height / 2 - 150; y < Height / 2 + 150; ++y)
+    for (int y = HudBottom; y < Height; ++y)
         for (int x = Width / 4; x < 3 * Width / 4; ++x)
             n += IsCardTextColour(f, x, y);
     return n;
@@ -289,6 +289,31 @@ TEST_F(OverlayScreens, StartFliesInThenBlinksItsTextAndGivesBackThePlayersCamera
     EXPECT_EQ(gameState.viewYaw, 30.0f);
     EXPECT_EQ(gameState.viewPitch, -60.0f);
     EXPECT_EQ(gameState.viewDistance, 1.3f);
+}
+
+// The level set's text file beside its level file names the level on the
+// card; without the file the card shows the number alone.
+TEST_F(OverlayScreens, StartCardNamesTheLevelFromTheSetsTextFile)
+{
+    int titlePixels[2] = {0, 0}, textPixels[2] = {0, 0};
+    for (int named : {0, 1}) {
+        if (named) {
+            ASSERT_EQ(system("mkdir -p data/level && cp " KV_SOURCE_DIR
+                             "/tests/fixtures/intro/set_en.txt data/level/demo_easy_en.txt"),
+                      0);
+        }
+        Script s;
+        s.releaseAt = 60;
+        s.keep = {60};
+        s.shotName = named ? "start_named" : "start_unnamed";
+        RunScreen(s, LevelStartScreen);
+        ASSERT_EQ(s.kept.size(), 1u);
+        titlePixels[named] = CountMessagePixels(s.kept[0], HudBottom, Height);
+        textPixels[named] = CountCardTextPixels(s.kept[0]);
+    }
+    ASSERT_EQ(system("rm -rf data/level"), 0);
+    EXPECT_GT(titlePixels[1], titlePixels[0] + 500) << "the name joins the number";
+    EXPECT_GT(textPixels[1], textPixels[0] + 300) << "the hint is a line of its own";
 }
 
 TEST_F(OverlayScreens, AReleaseDuringTheFlyInEndsTheStartAtOnce)
