@@ -23,3 +23,12 @@ void SetPlayerCamera(float yaw, float pitch, float distance)
     ViewFollowsPlayer();
     PlaceViewCamera();
 }
+
+const float DefaultCameraYaw = 0.0f;
+const float DefaultCameraPitch = -66.0f;
+const float DefaultCameraDistance = 1.42f;
+
+void SetDefaultPlayerCamera()
+{
+    SetPlayerCamera(DefaultCameraYaw, DefaultCameraPitch, DefaultCameraDistance);
+}

@@ -12,4 +12,10 @@ void ViewFollowsPlayer();
 // and the GL camera placed there.
 void SetPlayerCamera(float yaw, float pitch, float distance);
 
+// Where a game starts looking from: steep enough that no wall hides the row
+// behind it and close enough that the board still fills the screen. The F5
+// to F8 presets stay as they are; F5 is the old, lower start.
+extern const float DefaultCameraYaw, DefaultCameraPitch, DefaultCameraDistance;
+void SetDefaultPlayerCamera();
+
 #endif

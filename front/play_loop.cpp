@@ -42,6 +42,7 @@ bool keysFollowEvents = false;
 const char skipWord[] = "altohun";
 const int skipWordLength = 7;
 const int themeSelection = 0;  // the one theme the game ships
+const int LastLifeNoticeFrames = 150;  // two and a half seconds of play
 
 struct CameraPreset {
     float yaw, pitch, distance;
@@ -199,6 +200,10 @@ void PlayKeyRelease(SDLKey key)
             --ps.lives;
             RestartLevel();
             ThawIfClockRuns();
+        } else {
+            // Giving up the last marble would end the game: say so rather
+            // than ignore the key.
+            ShowHudNotice(HudNoticeLastLife, LastLifeNoticeFrames);
         }
         break;
     case SDLK_F2: if (!gameState.clockPaused) LoadKey(); break;
@@ -328,7 +333,8 @@ void StartGame(int startIndex)
     gameState.frozen = 0;
     rand();
     FadeToMusic(MUSIC_GAME1);
-    SetPlayerCamera(0.0f, -45.0f, 1.5f);
+    SetDefaultPlayerCamera();
+    hudTimeOfDay = SeamTimeOfDay;
     SetMusicLoop(1);
 
     // A difficulty from a bad saved game would pick no level file.

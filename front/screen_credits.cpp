@@ -10,6 +10,7 @@
 #include "res/pak.h"
 #include "res/unicode_file.h"
 #include "render/draw2d.h"
+#include "render/panel2d.h"
 #include "front/screen_frame.h"
 #include "render/text.h"
 
@@ -39,6 +40,11 @@ float AdvanceCreditScroll(float position, float factor, int lineCount, int scree
     if (position <= -(float)(CREDIT_GAP * lineCount))
         position = (float)(screenHeight + 16);
     return position;
+}
+
+int CreditsWindowTop(int screenHeight)
+{
+    return screenHeight * 36 / 100;
 }
 
 float CreditLineAlpha(float y, int size, int screenHeight)
@@ -83,11 +89,15 @@ void LoadCredits(CreditsScreen* c)
     UploadPages(&c->big);
 }
 
+// The lines scroll up through a window on a panel under the logo of the
+// backdrop, fading in and out at its edges, never across the logo itself.
 void DrawCredits(CreditsScreen* c)
 {
     int w = gameState.screenWidth, h = gameState.screenHeight;
+    const int top = CreditsWindowTop(h), bottom = h - 32;
     DrawScreenBackdrop();
     Begin2D();
+        DrawPanel(w / 8, top - 8, w - w / 4, bottom - top + 8);
         float y = c->position;
         for (int i = 0; i < c->lineCount; ++i) {
             const CreditLine& line = c->lines[i];
@@ -97,8 +107,8 @@ void DrawCredits(CreditsScreen* c)
             }
             TextFont* font = line.big ? &c->big : &c->small;
             int size = font->pointSize;
-            if (y + size >= 0.0f && y < (float)h) {
-                font->alpha = CreditLineAlpha(y, size, h);
+            if (y >= (float)top && y + size <= (float)bottom) {
+                font->alpha = CreditLineAlpha(y - top, size, bottom - top);
                 DrawText(font, line.textId, 0, (int)y, w, size, 1, 1);
             }
             y += size;

@@ -23,6 +23,10 @@ float AdvanceCreditScroll(float position, float factor, int lineCount, int scree
 // and top 64 pixels.
 float CreditLineAlpha(float y, int size, int screenHeight);
 
+// Where the credits' window starts: below the logo of the backdrop, which
+// stands in the upper third of the screen.
+int CreditsWindowTop(int screenHeight);
+
 void RunCreditsScreen();
 
 #endif

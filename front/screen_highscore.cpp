@@ -12,6 +12,7 @@
 #include "core/state.h"
 #include "net/score_client.h"
 #include "render/draw2d.h"
+#include "render/panel2d.h"
 #include "front/screen_frame.h"
 #include "render/text.h"
 
@@ -46,8 +47,11 @@ void SendConfirmedScore(HighScoreScreen* s)
 
 void ConfirmName(HighScoreScreen* s)
 {
-    if (s->nameLength == 0)
+    if (s->nameLength == 0) {
+        s->nameRefused = (float)HIGHSCORE_REFUSAL_TICKS;  // say why nothing happened
         return;
+    }
+    s->nameRefused = 0.0f;
     s->entryMode = 0;
     s->rank = -1;
     s->scrollCounter = 0.0f;
@@ -66,6 +70,11 @@ void ResetCurrentTable(HighScoreScreen* s)
 
 }  // namespace
 
+int HighScoreRowsTop(int screenHeight)
+{
+    return screenHeight - 32 - HighScoreRanks * HIGHSCORE_ROW_HEIGHT;
+}
+
 const char* DifficultyWord(int difficulty)
 {
     static const char* const words[3] = {"EASY", "NORMAL", "HARD"};
@@ -83,6 +92,7 @@ void HighScoreEnter(HighScoreScreen* s, int afterGame)
     s->name[0] = 0;
     s->leave = 0;
     s->textsChanged = 1;
+    s->nameRefused = 0.0f;
     if (!afterGame)
         return;
     HighScoreEntry& candidate = gameState.play.candidate;
@@ -134,6 +144,7 @@ void HighScoreRelease(HighScoreScreen* s, int key)
 
 void HighScoreAdvance(HighScoreScreen* s, float factor)
 {
+    s->nameRefused = s->nameRefused > factor ? s->nameRefused - factor : 0.0f;
     if (s->entryMode)
         return;
     s->scrollCounter += factor;
@@ -174,6 +185,8 @@ struct HighScoreTexts {
     int words[3];
     int headings[3];  // level, name, score
     int rows[HighScoreRanks][3];
+    int filledRows;    // rows with a name or a score
+    int noScores, nameRequired;
 };
 
 void CloseHighScoreTexts(HighScoreTexts* t)
@@ -190,8 +203,25 @@ int RenderAscii(TextFont* font, const char* text)
     return RenderScreenText(font, line.units);
 }
 
+// A row nobody has filled yet: no name and no score. It stays blank.
+bool IsEmptyRow(const HighScoreEntry& entry)
+{
+    return entry.score == 0 && entry.name[0] == 0;
+}
+
+int RenderOptional(TextFont* font, const char* key)
+{
+    WString text;
+    return textTable.keyFile.GetText(key, text) ? RenderScreenText(font, text.text) : -1;
+}
+
 void RenderRow(HighScoreTexts* t, int rank, const HighScoreEntry& entry)
 {
+    if (IsEmptyRow(entry)) {
+        t->rows[rank][0] = t->rows[rank][1] = t->rows[rank][2] = -1;
+        return;
+    }
+    ++t->filledRows;
     char number[32];
     snprintf(number, sizeof number, "% 2d", (int)(entry.levelIndex + 1));
     t->rows[rank][0] = RenderAscii(&t->small, number);
@@ -216,6 +246,9 @@ void BuildHighScoreTexts(HighScoreTexts* t, int table)
     t->headings[0] = RenderScreenText(&t->small, textTable.Level.text);
     t->headings[1] = RenderScreenText(&t->small, textTable.Name.text);
     t->headings[2] = RenderScreenText(&t->small, textTable.Score.text);
+    t->noScores = RenderOptional(&t->small, "NoScoresYet");
+    t->nameRequired = RenderOptional(&t->small, "NameRequired");
+    t->filledRows = 0;
     const HighScoreEntry* entries = highScoreTables[ClampDifficulty(table)];
     for (int rank = 0; rank < HighScoreRanks; ++rank) {
         if (entries)
@@ -250,7 +283,7 @@ void DrawRows(HighScoreTexts* t, int width, int height, float y0, float offset)
     int column = width / 3;
     for (int i = 0; i < HighScoreRanks; ++i) {
         int y = (int)(y0 + offset + HIGHSCORE_ROW_HEIGHT * i);
-        if (y >= height - 64)
+        if (y >= height - 24)
             break;
         SetTextTopColour(&t->small, fontMenuSmall.colorTop[0], fontMenuSmall.colorTop[1],
                          fontMenuSmall.colorTop[2]);
@@ -266,22 +299,33 @@ void DrawRows(HighScoreTexts* t, int width, int height, float y0, float offset)
     }
 }
 
+// The logo of the backdrop stands in the upper third of the screen: the
+// title keeps above it, and the headings sit right on their rows below it,
+// all on panels.
 void DrawHighScoreScreen(const HighScoreScreen* s, HighScoreTexts* t)
 {
     int w = gameState.screenWidth, h = gameState.screenHeight;
-    float y0 = (float)((h - 16) / 2 - 80);
+    float y0 = (float)HighScoreRowsTop(h);
     DrawScreenBackdrop();
     ApplyFontSettings(&t->small, &fontMenuSmall);
     Begin2D();
+        DrawPanel(8, 2, w - 16, 56);
         DrawText(&t->big, t->title, 0, 0, w, 32, 1, 1);
-        DrawText(&t->small, t->words[ClampDifficulty(s->textTable)], 0, 32, w, 24, 1, 1);
+        const bool refused = s->nameRefused > 0.0f && t->nameRequired >= 0;
+        DrawText(&t->small, refused ? t->nameRequired : t->words[ClampDifficulty(s->textTable)], 0,
+                 32, w, 24, 1, 1);
+        const int headingsY = (int)y0 - 2 * HIGHSCORE_ROW_HEIGHT + 12;
+        DrawPanel(8, headingsY - 4, w - 16, (int)y0 + HighScoreRanks * HIGHSCORE_ROW_HEIGHT + 4 - (headingsY - 4));
         if (s->rank >= 0)
             DrawEntryBar(s->rank, w, y0);
         float offset = HighScoreScrollOffset(s, h);
-        DrawText(&t->small, t->headings[0], 0, 64, w / 3, 24, 1, 1);
-        DrawText(&t->small, t->headings[1], w / 3, 64, w / 3, 24, 1, 1);
-        DrawText(&t->small, t->headings[2], 2 * w / 3, 64, w / 3, 24, 1, 1);
-        DrawRows(t, w, h, y0, offset);
+        DrawText(&t->small, t->headings[0], 0, headingsY, w / 3, 24, 1, 1);
+        DrawText(&t->small, t->headings[1], w / 3, headingsY, w / 3, 24, 1, 1);
+        DrawText(&t->small, t->headings[2], 2 * w / 3, headingsY, w / 3, 24, 1, 1);
+        if (t->filledRows == 0 && s->rank < 0)
+            DrawText(&t->small, t->noScores, 0, (int)y0, w, HighScoreRanks * HIGHSCORE_ROW_HEIGHT, 1, 1);
+        else
+            DrawRows(t, w, h, y0, offset);
     End2D();
 }
 

@@ -11,6 +11,7 @@ enum {
     HIGHSCORE_NAME_CHARS = HighScoreNameUnits - 1,
     HIGHSCORE_ROTATION = 512,  // scroll counts per table
     HIGHSCORE_ROW_HEIGHT = 24,
+    HIGHSCORE_REFUSAL_TICKS = 180,  // how long an empty name's refusal shows
 };
 
 typedef bool (*ScoreSender)(const char* name, const char* word, uint32_t score);
@@ -28,6 +29,7 @@ struct HighScoreScreen {
     int nameLength;
     int leave;            // the player has left
     int textsChanged;     // the texts must be built again
+    float nameRefused;    // ticks left of the line asking for a name first
     const char* scoreFile;  // "score.zev"
     ScoreSender sendScore;  // SendScoreMessage; tests put their own
 };
@@ -48,6 +50,10 @@ void HighScoreAdvance(HighScoreScreen* s, float factor);
 float HighScoreScrollOffset(const HighScoreScreen* s, int screenHeight);
 // Writes the file when the screen was entered after a game.
 void HighScoreLeave(HighScoreScreen* s);
+
+// Top of the first row: the ten rows end just above the footer line, so
+// that the headings over them clear the logo of the backdrop.
+int HighScoreRowsTop(int screenHeight);
 
 // "EASY", "NORMAL" or "HARD".
 const char* DifficultyWord(int difficulty);

@@ -4,6 +4,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include <GL/gl.h>
 
 #include "core/config.h"
@@ -11,14 +14,19 @@
 #include "core/frame_pace.h"
 #include "core/state.h"
 #include "audio/sound.h"
+#include "front/level_intro.h"
 #include "front/play_camera.h"
+#include "front/play_loop.h"
 #include "sim/seam.h"
 #include "render/menu_objects.h"
 #include "render/scene.h"
 #include "render/theme.h"
+#include "res/pak.h"
 #include "store/screenshot.h"
 #include "render/draw2d.h"
 #include "render/text.h"
+#include "render/panel2d.h"
+#include "render/text_card.h"
 
 OverlayFrameObserver overlayFrameObserver = nullptr;
 
@@ -31,6 +39,7 @@ const float FlySpeed = 0.4f;      // distance per tick of both flights
 const float WonDistance = 1.5f;   // the level-won circle settles at this distance
 const float SphereSpeedPlay = 0.00075f;
 const float SphereSpeedFountain = 0.01f;
+const int StartCardIntrosMax = 3;
 
 // Every angle-driven motion of these screens repeats within 360 (the bounce
 // every 20, the fountain's swing every 120), so the angle wraps there and
@@ -216,6 +225,54 @@ int RenderOverlayText(TextFont* font, const WString* text)
     return text && text->text ? RenderText(font, text->text) : -1;
 }
 
+// A text of the language file that older files may not have: -1 without it.
+int RenderOptionalText(TextFont* font, const char* key)
+{
+    WString text;
+    if (!textTable.keyFile.GetText(key, text) || text.length == 0)
+        return -1;
+    return RenderText(font, text.text);
+}
+
+// Renders the units of `parts` one after the other (null parts are skipped).
+int RenderJoined(TextFont* font, std::initializer_list<const WChar*> parts)
+{
+    std::vector<Uint16> units;
+    for (const WChar* part : parts)
+        for (const WChar* c = part; c && *c; ++c)
+            units.push_back(*c);
+    if (units.empty())
+        return -1;
+    units.push_back(0);
+    return RenderText(font, units.data());
+}
+
+const WChar* OptionalUnits(const char* key, WString& holder)
+{
+    return textTable.keyFile.GetText(key, holder) && holder.length ? holder.text : nullptr;
+}
+
+// Digits of n as UTF-16 units.
+struct Number {
+    WChar units[16];
+    explicit Number(long long n)
+    {
+        char text[16];
+        snprintf(text, sizeof text, "%lld", n);
+        int i = 0;
+        for (; text[i]; ++i)
+            units[i] = (WChar)text[i];
+        units[i] = 0;
+    }
+};
+
+// The middle of the screen below the head-up display's two rows.
+int BelowHudCentre()
+{
+    const int hudBottom = 60;
+    return (gameState.screenHeight + hudBottom) / 2;
+}
+
 void DrawCentred(TextFont* font, int id)
 {
     DrawText(font, id, 0, 0, gameState.screenWidth, gameState.screenHeight, 1, 1);
@@ -225,8 +282,12 @@ void DrawCentred(TextFont* font, int id)
 void DrawBlinkingCentred(TextFont* font, int id, float* blink, float dt)
 {
     Begin2D();
-        if (BlinkVisible(*blink))
+        if (BlinkVisible(*blink)) {
+            const int height = font->pointSize + font->pointSize / 3;
+            DrawPanelAround(gameState.screenWidth / 2, (gameState.screenHeight - height) / 2,
+                            TextWidth(font, id), height);
             DrawCentred(font, id);
+        }
     End2D();
     *blink = AdvanceBlink(*blink, dt);
 }
@@ -296,16 +357,70 @@ void RunOverlay(Screen& screen, int (*frame)(Screen&), bool f10Keeps, float sphe
 // ---------------------------------------------------------------------------
 
 struct LevelStart {
-    TextFont big;
-    int text;
+    TextFont big, small;
+    TextCard card;
     float distance, t, blink;
 };
+
+// The level's number and name, its hint, what level one has to teach, what
+// the level is the first to use, and a blinking prompt.
+void BuildStartCard(LevelStart& s)
+{
+    const int index = gameState.play.levelIndex;
+    WString name, hint, label, holder;
+    const Number number(index + 1);
+    const WChar* levelWord = OptionalUnits("LevelNumber", label);
+    if (!levelWord)
+        levelWord = textTable.Level.text;
+    const WChar space[2] = {' ', 0}, dash[4] = {' ', 0x2014, ' ', 0};
+    const bool named = LevelText("Name", index, name);
+    ClearCard(&s.card);
+    WString chapter;
+    const int k = ChapterStartingAt(index);
+    if (k > 0 && LevelText("Chapter", k - 1, chapter))
+        AddCardLine(&s.card, &s.small, RenderText(&s.small, chapter.text));
+    AddCardLine(&s.card, &s.big,
+                RenderJoined(&s.big, {levelWord, space, number.units, named ? dash : nullptr,
+                                      named ? name.text : nullptr}));
+    if (LevelText("Hint", index, hint))
+        AddCardLine(&s.card, &s.small, RenderText(&s.small, hint.text));
+    if (index == 0) {
+        AddCardLine(&s.card, &s.small, RenderOptionalText(&s.small, "TiltHint"));
+        AddCardLine(&s.card, &s.small, RenderOptionalText(&s.small, "GoalHint"));
+        AddCardLine(&s.card, &s.small,
+                    RenderOptionalText(&s.small, gameState.difficulty == 2 ? "ClockHintHard" : "ClockHintEasy"));
+        AddCardLine(&s.card, &s.small, RenderOptionalText(&s.small, "CameraKeys"));
+    }
+    const unsigned kinds = NewCellKindsOfList(index);
+    const WChar* isNew = OptionalUnits("NewCell", holder);
+    // A few lines at most: a card that fills the screen is not read.
+    const int introsMax = index == 0 ? StartCardIntrosMax - 1 : StartCardIntrosMax;
+    int intros = 0;
+    for (int kind = 0; kind < CellKindCount && intros < introsMax; ++kind) {
+        WString intro;
+        if (!(kinds & (1u << kind)) || !OptionalUnits(CellKindIntroKey(kind), intro))
+            continue;
+        ++intros;
+        AddCardLine(&s.card, &s.small, RenderJoined(&s.small, {isNew, isNew ? space : nullptr, intro.text}));
+    }
+    AddCardLine(&s.card, &s.small, -1, false, true);
+    int prompt = RenderOptionalText(&s.small, "PressKeyToPlay");
+    if (prompt < 0)
+        prompt = RenderOverlayText(&s.small, &textTable.PressAnyKey);
+    AddCardLine(&s.card, &s.small, prompt, true);
+}
 
 void LevelStartEnter(LevelStart& s)
 {
     OpenOverlayFont(&s.big, fontGameBig);
-    s.text = RenderOverlayText(&s.big, &textTable.MessageStart);
+    OpenOverlayFont(&s.small, fontGameSmall);
+    char path[PAK_PATH_MAX];
+    const char* levels = LevelFileOfDifficulty(gameState.difficulty);
+    if (!levels || !LevelTextsPath(levels, appConfig.Lang.c_str(), path, sizeof path) || !LoadLevelTexts(path))
+        ClearLevelTexts();
+    BuildStartCard(s);
     UploadPages(&s.big);
+    UploadPages(&s.small);
     s.distance = FlyFar;
     s.t = s.blink = 0.0f;
 }
@@ -320,7 +435,10 @@ int LevelStartFrame(LevelStart& s)
     s.t = AdvanceAngle(s.t, 0.25f * dt);
     DrawLevelScene(gameState.play, true);
     if (FlyInLanded(s.distance)) {
-        DrawBlinkingCentred(&s.big, s.text, &s.blink, dt);
+        Begin2D();
+            DrawCard(&s.card, gameState.screenWidth, BelowHudCentre(), BlinkVisible(s.blink));
+        End2D();
+        s.blink = AdvanceBlink(s.blink, dt);
     }
     return 1;
 }
@@ -329,6 +447,7 @@ void LevelStartLeave(LevelStart& s)
 {
     ViewFollowsPlayer();
     PlaceViewCamera();
+    CloseFont(&s.small);
     CloseFont(&s.big);
 }
 
@@ -337,21 +456,26 @@ void LevelStartLeave(LevelStart& s)
 // ---------------------------------------------------------------------------
 
 struct LevelWon {
-    TextFont big;
-    int winText, newBallText;
+    TextFont big, small;
+    TextCard card;
     int phases[MaxBalls];
-    float t;
+    float t, blink;
 };
 
 void LevelWonEnter(LevelWon& s, int livesGained)
 {
     OpenOverlayFont(&s.big, fontGameBig);
-    s.winText = RenderOverlayText(&s.big, &textTable.MessageLevelWin);
-    s.newBallText = livesGained ? RenderOverlayText(&s.big, &textTable.MessageNewBall) : -1;
+    OpenOverlayFont(&s.small, fontGameSmall);
+    ClearCard(&s.card);
+    AddCardLine(&s.card, &s.big, RenderOverlayText(&s.big, &textTable.MessageLevelWin));
+    if (livesGained)
+        AddCardLine(&s.card, &s.big, RenderOverlayText(&s.big, &textTable.MessageNewBall));
+    AddCardLine(&s.card, &s.small, RenderOverlayText(&s.small, &textTable.PressAnyKey), true);
     UploadPages(&s.big);
+    UploadPages(&s.small);
     StartBouncePhases(s.phases, MaxBalls);
     PlaySound(SOUND_WON);
-    s.t = 0.0f;
+    s.t = s.blink = 0.0f;
 }
 
 int LevelWonFrame(LevelWon& s)
@@ -364,11 +488,9 @@ int LevelWonFrame(LevelWon& s)
     BounceMarbles(gameState.play, s.phases, s.t);
     DrawLevelScene(gameState.play, true);
     Begin2D();
-        DrawCentred(&s.big, s.winText);
-        if (s.newBallText >= 0)
-            DrawText(&s.big, s.newBallText, 0, NEW_BALL_SHIFT, gameState.screenWidth,
-                     gameState.screenHeight, 1, 1);
+        DrawCard(&s.card, gameState.screenWidth, BelowHudCentre(), BlinkVisible(s.blink));
     End2D();
+    s.blink = AdvanceBlink(s.blink, dt);
     return 1;
 }
 
@@ -376,6 +498,7 @@ int LevelWonFrame(LevelWon& s)
 void LevelWonLeave(LevelWon& s)
 {
     GroundMarbles(gameState.play);
+    CloseFont(&s.small);
     CloseFont(&s.big);
 }
 
@@ -404,38 +527,66 @@ int FlyOutFrame(FlyOut& s)
 
 struct Message {
     TextFont big, small;
-    int mainText;
-    int lines[DEMO_WIN_LINES_MAX];
-    int lineCount;
-    float elapsed;
+    TextCard card;
+    bool hud;  // the closing cards carry the score themselves
+    float elapsed, blink;
 };
+
+// "Label: value" from an optional language key.
+int RenderSummaryLine(TextFont* font, const char* key, const WChar* value)
+{
+    WString label;
+    const WChar* text = OptionalUnits(key, label);
+    const WChar colon[3] = {':', ' ', 0};
+    return text ? RenderJoined(font, {text, colon, value}) : -1;
+}
+
+// What the game came to: its score, the level it reached and the time on
+// that level, under the closing message.
+void AddGameSummary(Message& s)
+{
+    const PlayState& play = gameState.play;
+    const Number score(play.candidate.score), level(play.levelIndex + 1);
+    char clock[16];
+    snprintf(clock, sizeof clock, "%02u:%02u", play.levelSeconds / 60 % 100, play.levelSeconds % 60);
+    WChar time[16];
+    int i = 0;
+    for (; clock[i]; ++i)
+        time[i] = (WChar)clock[i];
+    time[i] = 0;
+    AddCardLine(&s.card, &s.small, RenderSummaryLine(&s.small, "GameSummaryScore", score.units));
+    AddCardLine(&s.card, &s.small, RenderSummaryLine(&s.small, "GameSummaryLevel", level.units));
+    AddCardLine(&s.card, &s.small, RenderSummaryLine(&s.small, "GameSummaryTime", time));
+}
 
 void MessageEnter(Message& s, int code)
 {
     const MessageTexts texts = MessageTextsOf(code, gameState.difficulty);
     OpenOverlayFont(&s.big, fontGameBig);
-    s.mainText = RenderOverlayText(&s.big, texts.main);
+    OpenOverlayFont(&s.small, fontGameSmall);
+    ClearCard(&s.card);
+    AddCardLine(&s.card, &s.big, RenderOverlayText(&s.big, texts.main));
+    s.hud = code != MessageCodeGameLost && code != MessageCodeGameWin;
+    if (!s.hud)
+        AddGameSummary(s);
+    if (texts.lineCount > 0)
+        AddCardLine(&s.card, &s.small, -1, false, true);
+    for (int i = 0; i < texts.lineCount; ++i)
+        AddCardLine(&s.card, &s.small, RenderOverlayText(&s.small, &texts.lines[i]));
+    AddCardLine(&s.card, &s.small, RenderOverlayText(&s.small, &textTable.PressAnyKey), true);
     UploadPages(&s.big);
-    s.small = TextFont();
-    s.lineCount = texts.lineCount;
-    if (s.lineCount > 0) {
-        OpenOverlayFont(&s.small, fontGameSmall);
-        for (int i = 0; i < s.lineCount; ++i)
-            s.lines[i] = RenderOverlayText(&s.small, &texts.lines[i]);
-        UploadPages(&s.small);
-    }
-    s.elapsed = 0.0f;
+    UploadPages(&s.small);
+    s.elapsed = s.blink = 0.0f;
 }
 
 int MessageFrame(Message& s)
 {
-    DrawLevelScene(gameState.play, true);
+    DrawLevelScene(gameState.play, s.hud);
     Begin2D();
-        DrawCentred(&s.big, s.mainText);
-        for (int i = 0; i < s.lineCount; ++i)
-            DrawText(&s.small, s.lines[i], 0, ClosingLineY(gameState.screenHeight, i),
-                     gameState.screenWidth, 0, 1, 0);
+        DrawCard(&s.card, gameState.screenWidth, s.hud ? BelowHudCentre() : gameState.screenHeight / 2,
+                 BlinkVisible(s.blink));
     End2D();
+    s.blink = AdvanceBlink(s.blink, frameClock.factor);
     int goOn = MessageTimeLeft(s.elapsed);
     s.elapsed += frameClock.factor;
     return goOn;

@@ -11,6 +11,7 @@
 #include "core/level.h"
 #include "res/pak.h"
 #include "render/draw2d.h"
+#include "render/panel2d.h"
 #include "front/screen_frame.h"
 #include "render/text.h"
 
@@ -174,6 +175,9 @@ void DrawSlotScreen(const SlotScreen* s, SlotTexts* t)
     float top = 0.55f * (float)h;
     DrawScreenBackdrop();
     Begin2D();
+        // On a panel: the backdrop's marbles roll behind the list.
+        const int panelTop = (int)(top - 2.5f * SLOT_ROW_HEIGHT) - 6;
+        DrawPanel(w / 8, panelTop, w - w / 4, (int)(top + (SLOT_BACK + 1) * SLOT_ROW_HEIGHT) + 6 - panelTop);
         DrawText(&t->title, t->heading, 0, (int)(top - 2.5f * SLOT_ROW_HEIGHT), w, 32, 1, 1);
         DrawSelectionBar(top + s->selection * SLOT_ROW_HEIGHT, w);
         for (int i = 0; i < SaveSlotCount; ++i)

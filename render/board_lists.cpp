@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "render/model3d.h"
+#include "render/pair_marks.h"
 #include "render/theme.h"
 
 BoardLists boardLists;
@@ -393,6 +394,7 @@ static void CompileBoard(const Level* level)
             EmitCells(level, theme.arrival[colour], ArrivalOfColour, colour, EmitHollow, true);
         EmitCells(level, theme.teleporterEntry, TypeIs, CellTeleporter, EmitUnitFloor, false);
         EmitCells(level, theme.teleporterExit, TypeIs, CellTeleportArrival, EmitUnitFloor, false);
+        EmitPairMarks(level);
         EmitCells(level, theme.hollow, TypeIs, CellHollow, EmitHollow, true);
         EmitCells(level, theme.bump, TypeIs, CellBump, EmitBump, true);
         EmitFloorTiles(level, CellMud, theme.mudTiles, false, false);

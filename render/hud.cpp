@@ -3,10 +3,15 @@
 #include <stdio.h>
 
 #include "core/config.h"
+#include "core/state.h"
+#include "render/panel2d.h"
 
 TextFont hudFont;
-HudTexts hudTexts = {{-1, -1, -1, -1}, -1, 0, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {}};
+HudTexts hudTexts = {{-1, -1, -1, -1}, -1, 0, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {}, {-1}};
 int HudBlinkCounter = 0;
+static int noticeShown = -1, noticeFrames = 0;
+static const char* const NoticeKeys[HudNoticeCount] = {"LastLifeNoRestart"};
+uint32_t (*hudTimeOfDay)() = nullptr;
 
 enum { HudBoxHeight = 24, HudLabelY = 8, HudValueY = 32, HardDifficulty = 2 };
 
@@ -44,7 +49,45 @@ void BuildHudTexts()
         hudTexts.digits[d] = RenderText(&hudFont, digit);
         hudTexts.digitWidths[d] = TextWidth(&hudFont, hudTexts.digits[d]);
     }
+    for (int n = 0; n < HudNoticeCount; ++n) {
+        WString text;
+        hudTexts.notices[n] = textTable.keyFile.GetText(NoticeKeys[n], text) && text.length
+                                  ? RenderText(&hudFont, text.text)
+                                  : -1;
+    }
     UploadPages(&hudFont);
+}
+
+void ShowHudNotice(int notice, int frames)
+{
+    if (notice < 0 || notice >= HudNoticeCount)
+        return;
+    noticeShown = notice;
+    noticeFrames = frames;
+}
+
+int HudNoticeShowing()
+{
+    return noticeFrames > 0 ? noticeShown : -1;
+}
+
+// The notice on its panel, a fifth of the screen above the bottom; it counts
+// down one frame per HUD drawn.
+static void DrawHudNotice(int screenWidth)
+{
+    if (noticeFrames <= 0)
+        return;
+    --noticeFrames;
+    const int id = hudTexts.notices[noticeShown];
+    if (id < 0)
+        return;
+    const int height = HudBoxHeight, y = gameState.screenHeight - gameState.screenHeight / 5;
+    DrawPanelAround(screenWidth / 2, y, TextWidth(&hudFont, id), height);
+    SetTextTopColour(&hudFont, fontGameSmall.colorTop[0], fontGameSmall.colorTop[1],
+                     fontGameSmall.colorTop[2]);
+    SetTextBottomColour(&hudFont, fontGameSmall.colorBottom[0], fontGameSmall.colorBottom[1],
+                        fontGameSmall.colorBottom[2]);
+    DrawText(&hudFont, id, 0, y, screenWidth, height, 1, 1);
 }
 
 void CloseHudFont()
@@ -97,6 +140,27 @@ void FormatHudTime(int seconds, char* out, int outSize)
     snprintf(out, (size_t)outSize, "%02d:%02d", seconds / 60, seconds % 60);
 }
 
+bool HudCountsUp(const PlayState& play)
+{
+    return play.gameDifficulty != HardDifficulty && HudRemainingSeconds(play) == 0;
+}
+
+int HudClockSeconds(const PlayState& play, uint32_t overtime)
+{
+    if (!HudCountsUp(play))
+        return HudRemainingSeconds(play);
+    const uint64_t spent = (uint64_t)play.levelSeconds + overtime;
+    return spent > 99 * 60 + 59 ? 99 * 60 + 59 : (int)spent;
+}
+
+uint32_t ClockOvertime(uint32_t mark, uint32_t now)
+{
+    if (now >= mark)
+        return now - mark;
+    const uint32_t day = 86400;
+    return mark - now > day / 2 ? now + day - mark : 0;
+}
+
 bool HudTimeVisible(const PlayState& play, int blinkCounter)
 {
     const int left = HudRemainingSeconds(play);
@@ -107,6 +171,10 @@ bool HudTimeVisible(const PlayState& play, int blinkCounter)
 
 void DrawHud(const PlayState& play, int screenWidth)
 {
+    // A dark strip under the labels and values: the board can turn bright
+    // floor or ice up under them.
+    DrawPanel(-1, -1, screenWidth + 2, HudValueY + HudBoxHeight + 4);
+    DrawHudNotice(screenWidth);
     const int column = screenWidth / 4;
     SetTextTopColour(&hudFont, fontGameSmall.colorTop[0], fontGameSmall.colorTop[1],
                      fontGameSmall.colorTop[2]);
@@ -127,7 +195,19 @@ void DrawHud(const PlayState& play, int screenWidth)
     snprintf(text, sizeof text, "%u", play.candidate.score);
     DrawDigitString(text, column * 2, HudValueY, column, HudBoxHeight);
     if (HudTimeVisible(play, HudBlinkCounter)) {
-        FormatHudTime(HudRemainingSeconds(play), text, sizeof text);
+        // The level clock stops at the limit; past it the time spent goes on
+        // from the moment it stopped, in the label colours so the change of
+        // direction shows.
+        const bool up = HudCountsUp(play);
+        const uint32_t overtime =
+            up && hudTimeOfDay && !gameState.clockPaused ? ClockOvertime(play.clockMark, hudTimeOfDay()) : 0;
+        if (up) {
+            SetTextTopColour(&hudFont, fontGameSmall.colorTop[0], fontGameSmall.colorTop[1],
+                             fontGameSmall.colorTop[2]);
+            SetTextBottomColour(&hudFont, fontGameSmall.colorBottom[0],
+                                fontGameSmall.colorBottom[1], fontGameSmall.colorBottom[2]);
+        }
+        FormatHudTime(HudClockSeconds(play, overtime), text, sizeof text);
         DrawDigitString(text, column * 3, HudValueY, column, HudBoxHeight);
     }
 }

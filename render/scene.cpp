@@ -190,6 +190,31 @@ static void DrawReflection(const PlayState& play, float boardSize)
 // The board and what lies on it
 // ---------------------------------------------------------------------------
 
+// From straight above a sunk door's height does not show: its middle goes
+// dark inside the striped frame, so an open door reads as an open trapdoor.
+static void DrawOpenDoorPits(const DoorGroup& group)
+{
+    const float lift = CellSize * 0.005f, in = 0.24f * CellSize;
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glColor3f(0.06f, 0.06f, 0.08f);
+    glNormal3f(0, 1, 0);
+    const int count = group.count < 0 ? 0 : (group.count > MaxDoorCells ? MaxDoorCells : group.count);
+    for (int i = 0; i < count; ++i) {
+        const float x0 = CellSize * group.cells[i].x - 0.5f + in, x1 = CellSize * (group.cells[i].x + 1) - 0.5f - in;
+        const float z0 = CellSize * group.cells[i].y - 0.5f + in, z1 = CellSize * (group.cells[i].y + 1) - 0.5f - in;
+        glBegin(GL_TRIANGLE_STRIP);
+            glVertex3f(x0, lift, z0);
+            glVertex3f(x1, lift, z0);
+            glVertex3f(x0, lift, z1);
+            glVertex3f(x1, lift, z1);
+        glEnd();
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+}
+
 static void DrawButtonsAndSunkDoors(const PlayState& play)
 {
     for (int b = 0; b < MaxGroups; ++b) {
@@ -202,6 +227,7 @@ static void DrawButtonsAndSunkDoors(const PlayState& play)
                 glTranslatef(0, -0.5f * CellSize, 0);
                 glCallList(boardLists.doorTops + b);
             glPopMatrix();
+            DrawOpenDoorPits(play.doorGroups[b]);
         }
         const bool down = button.cell && button.cell->state == 1;
         glBindTexture(GL_TEXTURE_2D, down ? theme.buttonDown : theme.buttonUp);

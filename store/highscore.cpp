@@ -68,13 +68,12 @@ void ResetAll()
 
 }  // namespace
 
+// A fresh table is empty: no name, no score. Rows of made-up names read as
+// someone else's scores; the screen says there are none yet instead. A game
+// still has to score above 0 to enter.
 void SetDefaultHighScore(HighScoreEntry* entry)
 {
     memset(entry, 0, sizeof *entry);
-    entry->name[0] = 'Z';
-    entry->name[1] = 'E';
-    entry->name[2] = 'V';
-    entry->score = 100;
 }
 
 void AllocHighScores()

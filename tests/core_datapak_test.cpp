@@ -105,6 +105,24 @@ TEST_P(DataPakTest, LogoColoursAreInTheFontFile)
     }
 }
 
+// The start card, the closing summaries and the notices read these texts
+// when the language file has them; both shipped languages must.
+TEST_P(DataPakTest, IntroductionsAndNoticesAreShipped)
+{
+    ASSERT_EQ(LoadConfigAndTexts(), 1);
+    const char* const keys[] = {
+        "PressKeyToPlay", "LevelNumber", "TiltHint", "GoalHint", "CameraKeys", "ClockHintEasy",
+        "ClockHintHard", "NewCell", "CellIntroMud", "CellIntroIce", "CellIntroHole",
+        "CellIntroHollow", "CellIntroBump", "CellIntroButton", "CellIntroTeleporter",
+        "CellIntroSlope", "CellIntroBonus", "LastLifeNoRestart", "NameRequired", "NoScoresYet",
+        "GameSummaryScore", "GameSummaryLevel", "GameSummaryTime"};
+    for (const char* key : keys) {
+        WString text;
+        EXPECT_EQ(textTable.keyFile.GetText(key, text), 1) << key;
+        ExpectGoodText(text, key);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, DataPakTest, ::testing::Values("en", "fr"));
 
 TEST(DataPakFrench, TextsKeepTheirAccents)

@@ -130,6 +130,9 @@ void RunScreen(Script& s, const std::function<void()>& screen)
     script = nullptr;
 }
 
+// The head-up display's two rows of text end above this row.
+const int HudBottom = 64;
+
 // Pixels of the big message font: its yellow-to-orange gradient.
 bool IsMessageColour(const Frame& f, int x, int y)
 {
@@ -143,6 +146,23 @@ int CountMessagePixels(const Frame& f, int top, int bottom)
     for (int y = top; y < bottom; ++y)
         for (int x = 0; x < Width; ++x)
             n += IsMessageColour(f, x, y);
+    return n;
+}
+
+// White text of the small font on the card's dark panel: nothing of the
+// board under the panel is that bright.
+bool IsCardTextColour(const Frame& f, int x, int y)
+{
+    const int r = f.Pixel(x, y, 0), g = f.Pixel(x, y, 1), b = f.Pixel(x, y, 2);
+    return r > 200 && g > 200 && b > 200;
+}
+
+int CountCardTextPixels(const Frame& f)
+{
+    int n = 0;
+    for (int y = HudBottom; y < Height; ++y)
+        for (int x = Width / 4; x < 3 * Width / 4; ++x)
+            n += IsCardTextColour(f, x, y);
     return n;
 }
 
@@ -257,19 +277,43 @@ TEST_F(OverlayScreens, StartFliesInThenBlinksItsTextAndGivesBackThePlayersCamera
     EXPECT_LT(s.distances.back(), 1.9f);
     for (size_t i = 1; i < s.distances.size(); ++i)
         EXPECT_LE(s.distances[i], s.distances[i - 1]);
-    // The text shows only once landed, and blinks; the board has a few
-    // pixels of its colours too.
-    const int top = Height / 2 - 30, bottom = Height / 2 + 30;
-    const int inFlight = CountMessagePixels(s.kept[0], top, bottom);
-    const int shown = CountMessagePixels(s.kept[1], top, bottom);
-    const int blinkedOff = CountMessagePixels(s.kept[2], top, bottom);
+    // The card shows only once landed: its title stays, its prompt blinks;
+    // the board has a few pixels of the title's colours too.
+    const int inFlight = CountMessagePixels(s.kept[0], HudBottom, Height);
     EXPECT_LT(inFlight, 50);
-    EXPECT_GT(shown, blinkedOff + 1000);
+    EXPECT_GT(CountMessagePixels(s.kept[1], HudBottom, Height), 1000);
+    EXPECT_GT(CountMessagePixels(s.kept[2], HudBottom, Height), 1000);
+    EXPECT_GT(CountCardTextPixels(s.kept[1]), CountCardTextPixels(s.kept[2]) + 150);
 
     // Leaving, the player's camera is placed again.
     EXPECT_EQ(gameState.viewYaw, 30.0f);
     EXPECT_EQ(gameState.viewPitch, -60.0f);
     EXPECT_EQ(gameState.viewDistance, 1.3f);
+}
+
+// The level set's text file beside its level file names the level on the
+// card; without the file the card shows the number alone.
+TEST_F(OverlayScreens, StartCardNamesTheLevelFromTheSetsTextFile)
+{
+    int titlePixels[2] = {0, 0}, textPixels[2] = {0, 0};
+    for (int named : {0, 1}) {
+        if (named) {
+            ASSERT_EQ(system("mkdir -p data/level && cp " KV_SOURCE_DIR
+                             "/tests/fixtures/intro/set_en.txt data/level/demo_easy_en.txt"),
+                      0);
+        }
+        Script s;
+        s.releaseAt = 60;
+        s.keep = {60};
+        s.shotName = named ? "start_named" : "start_unnamed";
+        RunScreen(s, LevelStartScreen);
+        ASSERT_EQ(s.kept.size(), 1u);
+        titlePixels[named] = CountMessagePixels(s.kept[0], HudBottom, Height);
+        textPixels[named] = CountCardTextPixels(s.kept[0]);
+    }
+    ASSERT_EQ(system("rm -rf data/level"), 0);
+    EXPECT_GT(titlePixels[1], titlePixels[0] + 500) << "the name joins the number";
+    EXPECT_GT(textPixels[1], textPixels[0] + 300) << "the hint is a line of its own";
 }
 
 TEST_F(OverlayScreens, AReleaseDuringTheFlyInEndsTheStartAtOnce)
@@ -332,7 +376,7 @@ TEST_F(OverlayScreens, F10ShootsTheDrawnFrameInSupervisorModeAndTheScreenStays)
     remove("ScreenShot07.bmp");
 }
 
-TEST_F(OverlayScreens, LevelWonDrawsTheExtraLifeLine48PixelsLowerOnlyWhenLivesWereGained)
+TEST_F(OverlayScreens, LevelWonAddsTheExtraLifeLineOnlyWhenLivesWereGained)
 {
     Frame without, with;
     for (int gained : {0, 1}) {
@@ -352,13 +396,13 @@ TEST_F(OverlayScreens, LevelWonDrawsTheExtraLifeLine48PixelsLowerOnlyWhenLivesWe
         for (int i = 0; i < gameState.play.ballCount; ++i)
             EXPECT_EQ(gameState.play.balls[i].z, 0.0f) << i;
     }
-    int first, last;
-    DifferingRows(without, with, &first, &last);
-    ASSERT_GE(first, 0) << "the extra-life line is missing";
-    const int middle = (first + last) / 2;
-    EXPECT_NEAR(middle, Height / 2 + 48, 8);
-    EXPECT_GT(first, Height / 2 + 48 - 40);
-    EXPECT_LT(last, Height / 2 + 48 + 40);
+    // The extra-life line is a second line of the big font on the card, and
+    // both stay near the middle of the screen.
+    EXPECT_GT(CountMessagePixels(with, HudBottom, Height),
+              CountMessagePixels(without, HudBottom, Height) + 800)
+        << "the extra-life line is missing";
+    EXPECT_EQ(CountMessagePixels(with, HudBottom, Height),
+              CountMessagePixels(with, Height / 2 - 90, Height / 2 + 90));
 }
 
 TEST_F(OverlayScreens, FlyOutEndsByItselfFarOutAndLeavesTheCameraThere)
@@ -397,19 +441,6 @@ TEST_F(OverlayScreens, MessagesCloseThemselvesAfter500TicksAndF10EndsThem)
     EXPECT_EQ(gameState.screenshotCount, 0);
 }
 
-// Rows (in the band where closing lines go) that hold bright text pixels.
-int ClosingTextRows(const Frame& f)
-{
-    int rows = 0;
-    for (int y = ClosingLineY(Height, 0); y < Height; ++y) {
-        int bright = 0;
-        for (int x = Width / 4; x < 3 * Width / 4; ++x)
-            bright += f.Pixel(x, y, 0) > 200 && f.Pixel(x, y, 1) > 200 && f.Pixel(x, y, 2) > 200;
-        rows += bright > 4;
-    }
-    return rows;
-}
-
 TEST_F(OverlayScreens, GameWonShowsAsManyClosingLinesAsTheLanguageDefines)
 {
     const int savedEasy = textTable.DemoWinEasyLines;
@@ -427,16 +458,18 @@ TEST_F(OverlayScreens, GameWonShowsAsManyClosingLinesAsTheLanguageDefines)
         frames[i] = s.kept[0];
     }
     textTable.DemoWinEasyLines = savedEasy;
-    const int none = ClosingTextRows(frames[0]);
-    const int two = ClosingTextRows(frames[1]);
-    const int eight = ClosingTextRows(frames[2]);
-    EXPECT_GT(two, none + 15);
-    EXPECT_GT(eight, two + 60);
-    // Nothing is drawn past the eighth line's box.
-    int first, last;
+    // The scene under the card is the same in all three: the frames differ
+    // over the larger card's height, centred, and two lines more or six
+    // lines more make it that much taller.
+    int first, last, firstTwo, lastTwo;
+    DifferingRows(frames[0], frames[1], &firstTwo, &lastTwo);
     DifferingRows(frames[0], frames[2], &first, &last);
-    EXPECT_GE(first, ClosingLineY(Height, 0) - 2);
-    EXPECT_LT(last, ClosingLineY(Height, 7) + 30);
+    ASSERT_GE(firstTwo, 0);
+    EXPECT_GT(lastTwo - firstTwo, 100);
+    EXPECT_GT(last - first, lastTwo - firstTwo + 150);
+    // Even the longest card, with the score summary, fits on the screen.
+    EXPECT_GT(first, 0);
+    EXPECT_LT(last, Height - 1);
 }
 
 TEST_F(OverlayScreens, FountainThrowsMarblesUnderTheLogoAndRestoresLightsAndCamera)

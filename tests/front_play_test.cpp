@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "render/hud.h"
 #include "core/state.h"
 #include "sim/level_clock.h"
 #include "front/play_loop.h"
@@ -138,12 +139,15 @@ TEST_F(PlayInputTest, GivingUpCostsALifeAndRestartsButNeverTheLast)
     EXPECT_EQ(ps.lives, 1);
     EXPECT_EQ(ps.balls[0].x, 32.0f) << "the marble is back at its start";
     EXPECT_EQ(SeamLog::StartScreens(), 1);
+    EXPECT_EQ(HudNoticeShowing(), -1);
 
+    // On the last marble the key keeps it, and the HUD says why.
     ps.balls[0].x += 20.0f;
     Release(SDLK_F1);
     EXPECT_EQ(ps.lives, 1);
     EXPECT_EQ(ps.balls[0].x, 52.0f);
     EXPECT_EQ(SeamLog::StartScreens(), 1);
+    EXPECT_EQ(HudNoticeShowing(), HudNoticeLastLife);
 }
 
 TEST_F(PlayInputTest, PauseFreezesAndClearQuits)

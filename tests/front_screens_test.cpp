@@ -197,15 +197,28 @@ TEST_F(HighScoreTest, EveryKeyOfABurstInOneFrameIsTyped)
     EXPECT_FALSE(screen.entryMode) << "the Return after the burst confirms it";
 }
 
-TEST_F(HighScoreTest, ReturnWithAnEmptyNameIsIgnored)
+TEST_F(HighScoreTest, ReturnWithAnEmptyNameIsRefusedWithAReason)
 {
     EnterAfterGame(1000);
+    EXPECT_EQ(screen.nameRefused, 0.0f);
     for (int key : {KeyReturn, KeyEnter}) {
         HighScoreRelease(&screen, key);
         EXPECT_TRUE(screen.entryMode);
         EXPECT_EQ(screen.rank, 0);
         EXPECT_FALSE(screen.leave);
+        EXPECT_EQ(screen.nameRefused, (float)HIGHSCORE_REFUSAL_TICKS) << "the screen says why";
     }
+    // The reason shows for a while, also while typing, then goes.
+    HighScoreAdvance(&screen, 100.0f);
+    EXPECT_EQ(screen.nameRefused, HIGHSCORE_REFUSAL_TICKS - 100.0f);
+    HighScoreAdvance(&screen, 100.0f);
+    EXPECT_EQ(screen.nameRefused, 0.0f);
+    // A name that is accepted leaves no refusal behind.
+    HighScoreRelease(&screen, KeyReturn);
+    TypeText(u"Al");
+    HighScoreRelease(&screen, KeyReturn);
+    EXPECT_FALSE(screen.entryMode);
+    EXPECT_EQ(screen.nameRefused, 0.0f);
 }
 
 TEST_F(HighScoreTest, OtherReleasesWhileTypingDoNotLeave)
@@ -268,8 +281,8 @@ TEST_F(HighScoreTest, F1AfterConfirmingResetsTheTableOfThePlayedDifficulty)
     ASSERT_EQ(screen.shownTable, 0);
     HighScoreRelease(&screen, KeyF1);
     EXPECT_FALSE(screen.leave);
-    EXPECT_EQ(highScoreTables[1][0].score, 100u);
-    EXPECT_EQ(Name(1, 0), u"ZEV");
+    EXPECT_EQ(highScoreTables[1][0].score, 0u);
+    EXPECT_EQ(Name(1, 0), u"");
     EXPECT_EQ(screen.textTable, 1) << "the texts show the table that was reset";
     EXPECT_EQ(screen.shownTable, 0) << "the rotation goes on from the table shown before";
     EXPECT_EQ(FileSize("score.zev"), (long)HighScoreFileSize);
@@ -277,6 +290,8 @@ TEST_F(HighScoreTest, F1AfterConfirmingResetsTheTableOfThePlayedDifficulty)
 
 TEST_F(HighScoreTest, ScoreBelowTheTableStillRewritesTheFileOnLeaving)
 {
+    for (int rank = 0; rank < HighScoreRanks; ++rank)
+        highScoreTables[0][rank].score = 100;
     EnterAfterGame(100);  // equal to the tenth entry: not strictly higher
     EXPECT_FALSE(screen.entryMode);
     EXPECT_EQ(screen.rank, -1);
@@ -291,7 +306,7 @@ TEST_F(HighScoreTest, FromTheMenuNothingIsInsertedOrWritten)
     gameState.play.candidate.score = 99999;
     HighScoreEnter(&screen, 0);
     EXPECT_FALSE(screen.entryMode);
-    EXPECT_EQ(highScoreTables[0][0].score, 100u);
+    EXPECT_EQ(highScoreTables[0][0].score, 0u);
     HighScoreRelease(&screen, KeyA);
     EXPECT_TRUE(screen.leave);
     HighScoreLeave(&screen);
@@ -564,6 +579,20 @@ TEST(CreditScrollTest, LinesFadeNearTheEdges)
     };
     for (const auto& c : cases)
         EXPECT_NEAR(CreditLineAlpha(c.y, c.size, 480), c.alpha, 1e-3f) << c.y;
+}
+
+// The backdrop's logo fills the band from about a sixth to a third of the
+// screen's height, at every resolution: the credits' window and the score
+// headings start below it, and all ten score rows end above the footer line.
+TEST(ScreenLayoutTest, TextsKeepClearOfTheLogo)
+{
+    for (int h : {480, 600, 768, 1024}) {
+        const int logoBottom = h * 35 / 100;
+        EXPECT_GE(CreditsWindowTop(h), logoBottom) << h;
+        const int rowsTop = HighScoreRowsTop(h);
+        EXPECT_GE(rowsTop - 2 * HIGHSCORE_ROW_HEIGHT + 12, logoBottom) << h << ": the headings";
+        EXPECT_LE(rowsTop + HighScoreRanks * HIGHSCORE_ROW_HEIGHT, h - 24) << h;
+    }
 }
 
 }  // namespace

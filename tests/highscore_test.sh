@@ -154,7 +154,7 @@ check "game exits 0 (rc $rc)" [ "$rc" = 0 ]
 check "the loaded game scored 5000 as the first EASY entry" [ "$(first_score "$dir/score.zev")" = 5000 ]
 check "the typed name without the '!' is stored" [ "$(first_name "$dir/score.zev")" = "Ann Lee" ]
 check "the file is written when the screen is left, not while typing" \
-    [ "$after_typing" = "ZEV" ]
+    [ -z "$after_typing" ]
 check "score.zev keeps its size" [ "$(stat -c %s "$dir/score.zev")" = 1680 ]
 check "score.zev was rewritten" [ "$(od -An -tx1 "$dir/score.zev" | md5sum)" != "$before" ]
 check "the server stored the score once" [ "$(sqlite3 "$db" \

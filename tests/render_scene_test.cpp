@@ -103,3 +103,43 @@ TEST(Hud, RemainingTimeAndItsBlinking)
         EXPECT_EQ(c.shownAt13, HudTimeVisible(play, 13)) << c.spent;
     }
 }
+
+// EASY and NORMAL do not end a level at its limit, so their clock must not
+// sit at 00:00 from then on: it shows the time spent, still going.
+TEST(Hud, ClockCountsUpPastTheLimitOutsideHard)
+{
+    Level level = {1, 1, 100, nullptr, nullptr};
+    PlayState play = {};
+    play.level = &level;
+    struct Case {
+        int difficulty;
+        uint32_t spent, overtime;
+        const char* text;
+        bool up;
+    };
+    const Case cases[] = {
+        {0, 40, 0, "01:00", false},   // before the limit: the countdown
+        {1, 99, 5, "00:01", false},   // the overtime of a stopped clock only counts past it
+        {0, 100, 0, "01:40", true},   // at the limit: the time spent
+        {1, 100, 65, "02:45", true},
+        {2, 100, 65, "00:00", false}, // HARD keeps its countdown
+        {0, 100, 0xffffffffu, "99:59", true},  // no wrap into nonsense
+    };
+    for (const Case& c : cases) {
+        play.gameDifficulty = c.difficulty;
+        play.levelSeconds = c.spent;
+        char text[16];
+        FormatHudTime(HudClockSeconds(play, c.overtime), text, sizeof text);
+        EXPECT_STREQ(c.text, text) << c.difficulty << " " << c.spent << "+" << c.overtime;
+        EXPECT_EQ(c.up, HudCountsUp(play)) << c.difficulty << " " << c.spent;
+    }
+}
+
+TEST(Hud, OvertimeAcrossMidnightAndABackwardsClock)
+{
+    const uint32_t day = 86400;
+    EXPECT_EQ(0u, ClockOvertime(500, 500));
+    EXPECT_EQ(30u, ClockOvertime(500, 530));
+    EXPECT_EQ(20u, ClockOvertime(day - 10, 10));  // past midnight
+    EXPECT_EQ(0u, ClockOvertime(500, 490));       // the clock was set back a little
+}

@@ -405,12 +405,20 @@ TEST_F(SceneTest, DoorsSinkAndButtonsShowTheirState)
     Project(0.5f * 64, 6.5f * 64, 0, &bx, &by);
     const int doorHue = HueOf(DoorTop);
 
-    // From above the door top shows whether closed, half sunk, or flush with
-    // the floor (where the board has no floor of its own).
+    // From above the door top shows while closed or half sunk; flush with the
+    // floor (where the board has no floor of its own) it still frames the
+    // cell, but its middle goes dark, so open and closed differ from above.
+    int ex, ey;
+    Project(2.1f * 64, 6.5f * 64, 0, &ex, &ey);
     for (float progress : {0.0f, 0.5f, 1.0f}) {
         play.buttons[0].progress = progress;
-        const Rgb seen = Draw(0, -90, 1.3f).At(x, y);
-        EXPECT_EQ(doorHue, Hue(seen)) << "progress " << progress;
+        const Frame frame = Draw(0, -90, 1.3f);
+        EXPECT_EQ(doorHue, Hue(frame.At(ex, ey))) << "frame at progress " << progress;
+        const Rgb middle = frame.At(x, y);
+        if (progress < 1.0f)
+            EXPECT_EQ(doorHue, Hue(middle)) << "progress " << progress;
+        else
+            EXPECT_LT(middle.r + middle.g + middle.b, 90) << "an open door's middle is dark";
     }
 
     // Seen from the front, a half-sunk door's top and sides lie lower on screen.

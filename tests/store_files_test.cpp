@@ -154,12 +154,9 @@ TEST_F(StoreTest, DamagedScoreFileIsResetAndRewritten)
         for (int d = 0; d < 3; ++d) {
             for (int rank = 0; rank < 10; ++rank) {
                 const HighScoreEntry& e = highScoreTables[d][rank];
-                EXPECT_EQ(e.score, 100u);
+                EXPECT_EQ(e.score, 0u);
                 EXPECT_EQ(e.levelIndex, 0u);
-                EXPECT_EQ(e.name[0], 'Z');
-                EXPECT_EQ(e.name[1], 'E');
-                EXPECT_EQ(e.name[2], 'V');
-                EXPECT_EQ(e.name[3], 0);
+                EXPECT_EQ(e.name[0], 0);
             }
         }
         EXPECT_EQ(ReadAll("score.zev").size(), 1680u);
@@ -184,7 +181,9 @@ TEST_F(StoreTest, InsertGoesBelowEqualScores)
         uint32_t score;
         int rank;
     };
-    // Into a default table (ten entries of 100) in this order.
+    // Into a table of ten entries of 100, in this order.
+    for (int rank = 0; rank < 10; ++rank)
+        highScoreTables[0][rank].score = 100;
     const Case cases[] = {
         {100, -1},  // not strictly higher
         {101, 0},
@@ -199,7 +198,7 @@ TEST_F(StoreTest, InsertGoesBelowEqualScores)
     for (int rank = 0; rank < 10; ++rank)
         EXPECT_EQ(highScoreTables[0][rank].score, expected[rank]) << rank;
     // Other tables are untouched; a bad difficulty inserts nowhere.
-    EXPECT_EQ(highScoreTables[1][0].score, 100u);
+    EXPECT_EQ(highScoreTables[1][0].score, 0u);
     EXPECT_EQ(InsertHighScore(Entry("NEW", 1000), 3), -1);
 }
 
@@ -214,7 +213,7 @@ TEST_F(StoreTest, SetNameCutsAndIgnoresBadRanks)
     SetHighScoreName(10, name, 1);
     SetHighScoreName(-1, name, 1);
     SetHighScoreName(0, name, 5);
-    EXPECT_EQ(highScoreTables[1][0].name[0], 'Z');
+    EXPECT_EQ(highScoreTables[1][0].name[0], 0);
 }
 
 }  // namespace

@@ -109,61 +109,68 @@ static Color DoorTop(float u, float v)
     Color c = Color{0.95f * m.r, 0.55f * m.g, 0.18f * m.b, 1};
     float left = u, right = 1 - u, top = v, bottom = 1 - v;
     float edge = std::min(std::min(left, right), std::min(top, bottom));
-    if (edge < 0.16f) {
+    if (edge < 0.26f) {
         bool dark = Fract((u + v) * 4) < 0.5f;
         c = dark ? Rgb(0.12f, 0.11f, 0.10f) : Rgb(0.98f, 0.80f, 0.10f);
     }
     return Bevel(c, u, v, 0.05f);
 }
 
-// Round pad in a hollow: stone outside, a disc inside.
+// Arrival pad: a flat ring in the marble's colour round a floor-coloured
+// middle, carrying the marble's own dots. A filled disc read as a marble
+// seen from above; a ring with stone inside never does.
 static Color Pad(float u, float v, Color disc, Color ring, int dots)
 {
     float r = CentreDistance(u, v);
     Color c = StoneFloor(u, v);
-    float inside = SmoothStep(0.43f, 0.41f, r);
-    float ringBand = SmoothStep(0.43f, 0.41f, r) * SmoothStep(0.33f, 0.35f, r);
-    float shade = 0.80f + 0.35f * (1.0f - r / 0.43f);
-    c = Mix(c, Scale(disc, shade), inside);
-    c = Mix(c, ring, ringBand);
-    float target = SmoothStep(0.02f, 0.0f, std::fabs(r - 0.20f));
-    c = Mix(c, Scale(disc, 0.6f), target * 0.8f);
+    float band = SmoothStep(0.47f, 0.45f, r) * SmoothStep(0.23f, 0.25f, r);
+    float outline = SmoothStep(0.018f, 0.008f, std::fabs(r - 0.46f)) + SmoothStep(0.018f, 0.008f, std::fabs(r - 0.24f));
+    c = Mix(c, disc, band);
+    c = Mix(c, Rgb(0.05f, 0.05f, 0.06f), std::min(1.0f, outline) * 0.85f);
     for (int i = 0; i < dots; i++) {
         float a = 2 * kPi * i / dots - kPi / 2;
-        float radius = dots == 1 ? 0.0f : 0.27f;
-        float d = std::hypot(u - 0.5f - radius * std::cos(a), v - 0.5f - radius * std::sin(a));
-        c = Mix(c, ring, SmoothStep(0.045f, 0.035f, d));
+        float d = std::hypot(u - 0.5f - 0.35f * std::cos(a), v - 0.5f - 0.35f * std::sin(a));
+        c = Mix(c, Rgb(0.05f, 0.05f, 0.06f), SmoothStep(0.105f, 0.095f, d));
+        c = Mix(c, ring, SmoothStep(0.090f, 0.080f, d));
     }
     return c;
 }
 
+// Marble start: a flat pale plate with a dark cross, nothing like the dark
+// dish of a hollow.
 static Color StartPad(float u, float v)
 {
     float r = CentreDistance(u, v);
-    Color c = Pad(u, v, Rgb(0.78f, 0.78f, 0.76f), Rgb(0.25f, 0.25f, 0.27f), 0);
-    float rings = SmoothStep(0.015f, 0.0f, std::fabs(Fract(r * 10) - 0.5f) - 0.45f);
-    return Mix(c, Rgb(0.55f, 0.55f, 0.55f), r < 0.33f ? rings * 0.5f : 0.0f);
+    float dx = std::fabs(u - 0.5f), dy = std::fabs(v - 0.5f);
+    Color c = StoneFloor(u, v);
+    Color plate = Scale(Rgb(0.93f, 0.90f, 0.78f), 0.95f + 0.05f * PeriodicFbm(u * 8, v * 8, 8, 2, 131));
+    c = Mix(c, plate, SmoothStep(0.42f, 0.40f, r));
+    c = Mix(c, Rgb(0.10f, 0.10f, 0.12f), SmoothStep(0.018f, 0.008f, std::fabs(r - 0.41f)));
+    float cross = SmoothStep(0.095f, 0.08f, std::min(dx, dy)) * SmoothStep(0.40f, 0.38f, std::max(dx, dy));
+    return Mix(c, Rgb(0.12f, 0.14f, 0.20f), cross);
 }
 
+// Button: a square plate, never round like a marble. Up, it stands bright
+// with its lit edge at the top left; pressed, it sits dark and sunken with
+// the shadow on that side.
 static Color Button(float u, float v, bool down)
 {
-    Color plate = Bevel(Scale(MetalPlate(u, v, 71), 0.42f), u, v, 0.06f);
-    float dx = u - 0.5f, dy = v - 0.5f;
-    float r = std::hypot(dx, dy);
-    float rim = SmoothStep(0.36f, 0.34f, r);
-    Color c = Mix(plate, Rgb(0.08f, 0.08f, 0.08f), rim);
-    float cap = SmoothStep(0.30f, 0.28f, r);
-    Color capColour = down ? Rgb(0.20f, 0.62f, 0.95f) : Rgb(0.98f, 0.55f, 0.08f);
-    // The light comes from the top left: a raised cap is bright there, a
-    // pressed one is in shadow there.
-    float slope = (-dx - dy) / 0.30f;
-    float shade = down ? 0.75f - 0.25f * slope : 0.85f + 0.35f * slope;
-    Color capLit = Scale(capColour, shade);
-    if (!down) {
-        float spot = SmoothStep(0.12f, 0.0f, std::hypot(dx + 0.10f, dy + 0.10f));
-        capLit = Mix(capLit, Rgb(1, 1, 0.9f), spot * 0.7f);
-    }
-    return Mix(c, capLit, cap);
+    float edge = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
+    Color c = Scale(StoneFloor(u, v), 0.8f);
+    float inner = edge - 0.14f;
+    if (inner < 0)
+        return Mix(c, Rgb(0.06f, 0.06f, 0.06f), SmoothStep(0.09f, 0.14f, edge));
+    // Pressed, the plate drops into its frame, which shows as a bright band.
+    if (down && inner < 0.10f)
+        return Scale(Rgb(1.0f, 0.82f, 0.25f), 0.9f + 0.1f * MetalPlate(u, v, 72).r);
+    Color face = down ? Rgb(0.16f, 0.14f, 0.12f) : Rgb(1.0f, 0.78f, 0.20f);
+    face = Scale(face, 0.9f + 0.1f * MetalPlate(u, v, 71).r);
+    bool litSide = (u - 0.5f) + (v - 0.5f) < 0;
+    float rim = 1.0f - SmoothStep(0.0f, 0.06f, inner);
+    float light = litSide != down ? 0.35f : -0.45f;
+    face = Scale(face, 1.0f + light * rim);
+    float groove = SmoothStep(0.012f, 0.004f, std::fabs(inner - 0.10f));
+    return Mix(face, Scale(face, down ? 1.6f : 0.55f), groove);
 }
 
 static Color TeleporterPlate(float u, float v)
@@ -206,19 +213,23 @@ static Color Slope(float u, float v)
     return Scale(c, 0.75f + 0.25f * SmoothStep(0.0f, 0.05f, edge));
 }
 
-// Bumps and hollows are low, so the texture carries the shape: a lit dome
-// for the bump, a shaded bowl with contour rings for the hollow.
+// Bumps and hollows are low, so the texture carries the shape. A bump is a
+// light dome lit at the top left, dark at the bottom right and casting a
+// shadow on the floor there; a hollow is a dark bowl lit on its far rim.
 static Color BumpTexture(float u, float v)
 {
     float dx = u - 0.5f, dy = v - 0.5f;
     float r = std::hypot(dx, dy);
     Color c = StoneFloor(u, v);
-    float dome = SmoothStep(0.48f, 0.40f, r);
-    float light = 1.0f + 0.6f * (-dx - dy);
-    Color clay = Scale(Mix(Rgb(0.80f, 0.60f, 0.38f), Rgb(0.62f, 0.44f, 0.26f), r * 2), light);
-    c = Mix(c, clay, dome);
-    float contour = SmoothStep(0.012f, 0.0f, std::fabs(Fract(r * 8) - 0.5f) - 0.47f);
-    return Mix(c, Scale(clay, 0.75f), contour * dome * 0.6f);
+    float shadow = SmoothStep(0.46f, 0.36f, std::hypot(dx - 0.06f, dy - 0.06f));
+    c = Scale(c, 1.0f - 0.45f * shadow);
+    float dome = SmoothStep(0.43f, 0.40f, r);
+    float nx = dx / 0.43f, ny = dy / 0.43f;
+    float light = 0.75f + 0.9f * (-nx - ny) * 0.5f;
+    Color clay = Scale(Rgb(0.95f, 0.72f, 0.40f), std::max(0.25f, light));
+    float spot = SmoothStep(0.16f, 0.0f, std::hypot(dx + 0.13f, dy + 0.13f));
+    clay = Mix(clay, Rgb(1.0f, 0.97f, 0.88f), spot * 0.8f);
+    return Mix(c, clay, dome);
 }
 
 static Color HollowTexture(float u, float v)
@@ -226,13 +237,12 @@ static Color HollowTexture(float u, float v)
     float dx = u - 0.5f, dy = v - 0.5f;
     float r = std::hypot(dx, dy);
     Color c = StoneFloor(u, v);
-    float bowl = SmoothStep(0.48f, 0.40f, r);
-    float light = 1.0f + 0.5f * (dx + dy);
-    // The floor's own stone, shaded deeper towards the middle: a dent, not a pad.
-    Color inner = Scale(StoneFloor(0.3f + u * 0.4f, 0.3f + v * 0.4f), (0.70f + 0.6f * r) * light);
+    float bowl = SmoothStep(0.46f, 0.42f, r);
+    float light = 1.0f + 1.2f * (dx + dy);
+    Color inner = Scale(Rgb(0.22f, 0.24f, 0.30f), std::max(0.3f, (0.45f + 1.3f * r) * light));
     c = Mix(c, inner, bowl);
     float contour = SmoothStep(0.012f, 0.0f, std::fabs(Fract(r * 8) - 0.5f) - 0.47f);
-    return Mix(c, Scale(inner, 0.7f), contour * bowl * 0.6f);
+    return Mix(c, Scale(inner, 0.6f), contour * bowl * 0.6f);
 }
 
 void AddThemeArt(ArtList& list)
