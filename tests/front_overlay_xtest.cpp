@@ -292,15 +292,18 @@ TEST_F(OverlayScreens, StartFliesInThenBlinksItsTextAndGivesBackThePlayersCamera
 }
 
 // The level set's text file beside its level file names the level on the
-// card; without the file the card shows the number alone.
+// card; without a name (here an empty loose file in front of the archive's)
+// the card shows the number alone.
 TEST_F(OverlayScreens, StartCardNamesTheLevelFromTheSetsTextFile)
 {
     int titlePixels[2] = {0, 0}, textPixels[2] = {0, 0};
     for (int named : {0, 1}) {
         if (named) {
-            ASSERT_EQ(system("mkdir -p data/level && cp " KV_SOURCE_DIR
+            ASSERT_EQ(system("cp " KV_SOURCE_DIR
                              "/tests/fixtures/intro/set_en.txt data/level/demo_easy_en.txt"),
                       0);
+        } else {
+            ASSERT_EQ(system("mkdir -p data/level && : > data/level/demo_easy_en.txt"), 0);
         }
         Script s;
         s.releaseAt = 60;
