@@ -19,6 +19,9 @@ struct AppConfig {
     int Reflect;        // any number; non-zero draws reflections
     int SendScore;      // any number; non-zero offers to send scores
     int MipMapping;     // always 1; not a key of the file
+    int Fullscreen;     // 1 full screen (default), 0 a window
+    int MusicVolume;    // percent, 0..100, default 100
+    int SoundVolume;    // percent, 0..100, default 100
 };
 
 enum { DEMO_WIN_LINES_MAX = 8 };
@@ -73,7 +76,18 @@ void LoadFontSettings(const char* iniPath, const char* section, FontSettings* se
 int LoadConfigAndTexts();
 
 // Writes the known settings back into config.ini. Keys the file did not
-// have are not added; its other lines are kept.
+// have are not added, except the language, the display and the volumes
+// (newer keys an older file lacks); its other lines are kept.
 void SaveConfig();
+
+// Reads the texts of another language. On failure the previous language is
+// read again and 0 returned; appConfig.Lang names the language in use.
+int SwitchLanguage(const char* code);
+
+// Every language the archive holds a text file for (the codes of
+// data/text_<code>.txt), sorted; at most max codes of LANG_CODE_MAX - 1
+// characters. Returns the number found.
+enum { LANG_CODE_MAX = 16 };
+int ListLanguages(const char* archivePath, char codes[][LANG_CODE_MAX], int max);
 
 #endif
