@@ -11,6 +11,8 @@
 #include "core/frame_clock.h"
 #include "render/logo_colors.h"
 #include "front/menu.h"
+#include "front/display.h"
+#include "front/game_events.h"
 #include "front/menu_font.h"
 #include "render/logo.h"
 #include "core/state.h"
@@ -49,6 +51,9 @@ static void CopySettingsToGameState()
     gameState.reflections = appConfig.Reflect;
     gameState.sendScore = appConfig.SendScore;
     gameState.mipmapping = appConfig.MipMapping;
+    gameState.fullscreen = gameState.chosenFullscreen = appConfig.Fullscreen;
+    gameState.musicVolume = appConfig.MusicVolume;
+    gameState.soundVolume = appConfig.SoundVolume;
 }
 
 static void PlayLogo()
@@ -90,6 +95,9 @@ static int InitVideoAndMenus()
     SDL_ShowCursor(SDL_DISABLE);
     if (!SetVideoMode(gameState.screenWidth, gameState.screenHeight, 1))
         return 0;
+    // The size the display gave, which may not be the one asked for.
+    gameState.chosenWidth = gameState.screenWidth;
+    gameState.chosenHeight = gameState.screenHeight;
     PrintGLInfo();
     CheckEdgeClampExtension();
     PlayLogo();
@@ -112,6 +120,8 @@ static int InitAudioAndFinish()
         return 0;
     SetSoundEnabled(gameState.soundOn);
     SetMusicEnabled(gameState.musicOn);
+    SetVolumes(gameState.musicVolume, gameState.soundVolume);
+    OpenGamepad();
     PlayMusic(0);
     if (!ReportGLError())
         return 0;
@@ -170,6 +180,7 @@ void MainLoop()
     for (;;) {
         if (gameState.quitRequested && gameState.fadeOut == 0.0f)
             break;
+        ApplyDisplayToggle();
         FrameClockTick();
         UpdateMusic(frameClock.factor);
         // A play frame may open the menu; the menu then draws in this same
@@ -190,6 +201,7 @@ void AppShutdown()
 
     SDL_EnableUNICODE(0);
     ShutdownAudio();
+    CloseGamepad();
     FreeHighScores();
     FreeMenuObjects();
     FreeMenus();

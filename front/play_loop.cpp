@@ -1,4 +1,5 @@
 #include "front/play_loop.h"
+#include "front/game_events.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -186,13 +187,7 @@ void PlayKeyRelease(SDLKey key)
         return;
     }
     switch (key) {
-    case SDLK_F1:
-        if (ps.lives > 1) {
-            --ps.lives;
-            RestartLevel();
-            ThawIfClockRuns();
-        }
-        break;
+    case SDLK_F1: RestartLevelForLife(); break;
     case SDLK_F2: if (!gameState.clockPaused) LoadKey(); break;
     case SDLK_F3: if (!gameState.clockPaused) SaveKey(); break;
     case SDLK_F10: if (supervisor) TakePlayScreenshot(); break;
@@ -251,6 +246,16 @@ const char* LevelFileOfDifficulty(int difficulty)
         "zip:data.pak,data/level/demo_normal.lvl",
     };
     return difficulty >= 0 && difficulty < 3 ? files[difficulty] : nullptr;
+}
+
+void RestartLevelForLife()
+{
+    PlayState& ps = gameState.play;
+    if (ps.lives > 1) {
+        --ps.lives;
+        RestartLevel();
+        ThawIfClockRuns();
+    }
 }
 
 void InstallPlaySeam()
@@ -437,7 +442,7 @@ void PlayFrame()
     DrawPauseText();
 
     SDL_Event event;
-    while (PlayOwnsFrame() && SDL_PollEvent(&event))
+    while (PlayOwnsFrame() && PollGameEvent(&event))
         PlayEvent(event);
     SetHeldKeys(SDL_GetKeyState(nullptr));
     if (gameState.frozen || !PlayOwnsFrame())

@@ -1,4 +1,5 @@
 #include "front/screen_overlay.h"
+#include "front/game_events.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -243,7 +244,7 @@ void TakeOverlayScreenshot()
 bool PollOverlayEvents(bool f10Keeps, bool* screenshot)
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (PollGameEvent(&event)) {
         OverlayEventAction action = OverlayEvent(event, f10Keeps, gameState.supervisorMode);
         if (action == OverlayEnd)
             return true;

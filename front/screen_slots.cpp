@@ -1,4 +1,5 @@
 #include "front/screen_slots.h"
+#include "front/game_events.h"
 
 #include <stdio.h>
 
@@ -188,7 +189,7 @@ void HandleSlotEvents(SlotScreen* s)
     if (row >= 0)
         s->selection = row;
     SDL_Event event;
-    while (!s->leave && SDL_PollEvent(&event)) {
+    while (!s->leave && PollGameEvent(&event)) {
         if (event.type == SDL_KEYUP)
             SlotScreenRelease(s, event.key.keysym.sym);
         else if (event.type == SDL_MOUSEBUTTONUP)
