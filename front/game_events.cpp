@@ -32,12 +32,32 @@ SDLKey HatKey(Uint8 hat)
     return SDLK_UNKNOWN;
 }
 
-bool IsAltEnter(const SDL_Event& e)
+bool IsEnter(const SDL_Event& e)
 {
-    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP)
-        return false;
     SDLKey key = e.key.keysym.sym;
-    return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+    return (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
+}
+
+// The release of an Enter pressed with Alt. It is taken out whatever the
+// modifiers say by then: Alt may be let go first, and a switch of display
+// resets SDL's modifier state.
+int enterReleasePending = 0;
+
+// True when the event belongs to Alt+Enter; the press asks for the switch.
+bool TakeAltEnter(const SDL_Event& e)
+{
+    if (!IsEnter(e))
+        return false;
+    if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_ALT)) {
+        displayTogglePending = 1;
+        enterReleasePending = 1;
+        return true;
+    }
+    if (e.type == SDL_KEYUP && enterReleasePending) {
+        enterReleasePending = 0;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -93,11 +113,8 @@ int PollGameEvent(SDL_Event* event)
         default:
             break;
         }
-        if (IsAltEnter(e)) {
-            if (e.type == SDL_KEYDOWN)
-                displayTogglePending = 1;
+        if (TakeAltEnter(e))
             continue;
-        }
         *event = e;
         return 1;
     }

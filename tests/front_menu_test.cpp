@@ -345,18 +345,26 @@ TEST_F(MenuInputTest, AGamepadDrivesTheMenuThroughTheSameEvents)
 
 TEST_F(MenuInputTest, AltEnterIsAskedForNotTakenAsReturn)
 {
-    displayTogglePending = 0;
-    SDL_Event e = {};
-    for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        e.type = type;
+    // Alt may be let go before Enter: the release is Alt+Enter's all the same.
+    const SDLMod releaseMods[] = {KMOD_LALT, KMOD_NONE};
+    for (SDLMod mod : releaseMods) {
+        displayTogglePending = 0;
+        SDL_Event e = {};
+        e.type = SDL_KEYDOWN;
         e.key.keysym.sym = SDLK_RETURN;
         e.key.keysym.mod = KMOD_LALT;
         ASSERT_EQ(SDL_PushEvent(&e), 0);
+        e.type = SDL_KEYUP;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 0);
+        EXPECT_EQ(Input(OffEntries), MenuInputNone);
+        EXPECT_EQ(CurrentMenuPage, &MainMenu);
+        EXPECT_EQ(displayTogglePending, 1);
     }
-    EXPECT_EQ(Input(OffEntries), MenuInputNone);
-    EXPECT_EQ(CurrentMenuPage, &MainMenu);
-    EXPECT_EQ(displayTogglePending, 1);
     displayTogglePending = 0;
+    // A plain Return afterwards is a Return again.
+    PushKeyUp(SDLK_RETURN);
+    EXPECT_EQ(Input(OffEntries), MenuInputActivated);
 }
 
 TEST_F(MenuInputTest, QuitAsksFirst)
