@@ -25,7 +25,8 @@ trap 'stop_game; rm -rf "$work"' EXIT
 . "$SOURCE_DIR/tests/support/e2e.sh"
 
 # A run directory with the corridor level, the default settings with the
-# key=value lines given in place of their own, and a score table no test game can enter.
+# key=value lines given in place of their own, and a score table no test
+# game can enter.
 fresh_dir() {
     local dir=$work/$1; shift
     copy_game "$dir"
