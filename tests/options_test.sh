@@ -4,7 +4,8 @@
 # the options and kept after a restart, Alt+Enter there and back, a mode the
 # display refuses, French chosen in the options, both volumes at 0 giving
 # digital silence, Escape back from every page and screen, and the pause
-# page over the board with Restart level and saving over a used slot.
+# page over the board with Restart level, saving over a used slot and a
+# change of size in the middle of a game.
 #
 # The X screen is 1280x1024, so a 1024x768 full screen shows centred with
 # black around it while a window sits at the top left. Games play the
@@ -303,6 +304,15 @@ if start_game "$dir"; then
     check "No keeps the saved game" test "$(slot_values "$dir/save/save00.sav" | cut -d' ' -f3)" = 4
     keys Return Down Return; sleep 1                  # asked again: Yes
     check "Yes saves over it" test "$(slot_values "$dir/save/save00.sav" | cut -d' ' -f3)" = 3
+    # A size changed from the pause page: the board comes back with its
+    # textures in the new context (plain white faces or black without them).
+    keys Escape Down Down Return Down Right Escape; sleep 2  # Options, 800x600, Back
+    check "a size chosen from the pause page applies" grep -qx "Display 800x600 full screen" "$dir/out"
+    keys Escape; sleep 1                              # Resume
+    resized=$(brightness 400x150+440+440)
+    check "the board is drawn again after the change ($resized)" \
+        awk -v b="$resized" 'BEGIN { exit !(b > 0.15 && b < 0.6) }'
+    check "the game goes on after the change" alive
     keys Escape Up Return; sleep 1.5                  # the pause page's Quit to menu
     keys Escape; sleep 0.5; keys Escape; sleep 0.5    # the high-score table, if shown
     pointer_off_entries
