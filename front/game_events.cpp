@@ -43,14 +43,28 @@ bool IsEnter(const SDL_Event& e)
 // resets SDL's modifier state.
 int enterReleasePending = 0;
 
+// An Alt press seen since the last switch. The release of Alt can be lost
+// while the display switches (the window changes under the pointer), and
+// SDL's modifiers then claim Alt for every later key: a plain Return would
+// switch the display again instead of choosing a menu entry.
+int altPressed = 0;
+
+void NoteAlt(const SDL_Event& e)
+{
+    SDLKey key = e.key.keysym.sym;
+    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && (key == SDLK_LALT || key == SDLK_RALT))
+        altPressed = e.type == SDL_KEYDOWN;
+}
+
 // True when the event belongs to Alt+Enter; the press asks for the switch.
 bool TakeAltEnter(const SDL_Event& e)
 {
     if (!IsEnter(e))
         return false;
-    if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_ALT)) {
+    if (e.type == SDL_KEYDOWN && altPressed && (e.key.keysym.mod & KMOD_ALT)) {
         displayTogglePending = 1;
         enterReleasePending = 1;
+        altPressed = 0;
         return true;
     }
     if (e.type == SDL_KEYUP && enterReleasePending) {
@@ -113,6 +127,7 @@ int PollGameEvent(SDL_Event* event)
         default:
             break;
         }
+        NoteAlt(e);
         if (TakeAltEnter(e))
             continue;
         *event = e;

@@ -345,10 +345,18 @@ TEST_F(MenuInputTest, AGamepadDrivesTheMenuThroughTheSameEvents)
 
 TEST_F(MenuInputTest, AltEnterIsAskedForNotTakenAsReturn)
 {
+    auto pushKey = [](Uint8 type, SDLKey key, SDLMod mod) {
+        SDL_Event e = {};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 0);
+    };
     // Alt may be let go before Enter: the release is Alt+Enter's all the same.
     const SDLMod releaseMods[] = {KMOD_LALT, KMOD_NONE};
     for (SDLMod mod : releaseMods) {
         displayTogglePending = 0;
+        pushKey(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT);
         SDL_Event e = {};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = SDLK_RETURN;
@@ -362,9 +370,12 @@ TEST_F(MenuInputTest, AltEnterIsAskedForNotTakenAsReturn)
         EXPECT_EQ(displayTogglePending, 1);
     }
     displayTogglePending = 0;
-    // A plain Return afterwards is a Return again.
-    PushKeyUp(SDLK_RETURN);
+    // A Return whose Alt was never seen pressed since the last switch (its
+    // release lost while the display changed) is a Return again.
+    pushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    pushKey(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
     EXPECT_EQ(Input(OffEntries), MenuInputActivated);
+    EXPECT_EQ(displayTogglePending, 0);
 }
 
 TEST_F(MenuInputTest, QuitAsksFirst)

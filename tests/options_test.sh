@@ -291,8 +291,12 @@ if start_game "$dir"; then
     paused=$(brightness "$board")
     check "the board stays behind the pause page, dimmed ($playing, then $paused)" \
         awk -v a="$playing" -v b="$paused" 'BEGIN { exit !(b > 0.25 * a && b < 0.75 * a) }'
-    keys Down Return; sleep 1; keys space; sleep 1    # Restart level, start it again
-    keys Escape Down Down Down Down Return; sleep 1   # the pause page's Save
+    keys Down Return; sleep 1                         # Restart level
+    keys Escape; sleep 1                              # on its start screen: starts it, paused
+    again=$(brightness "$board")
+    check "Escape on the start screen opens the pause page ($again)" \
+        awk -v a="$playing" -v b="$again" 'BEGIN { exit !(b > 0.25 * a && b < 0.75 * a) }'
+    keys Down Down Down Down Return; sleep 1          # the pause page's Save
     keys Return; sleep 1                              # the first slot
     check "Restart level cost a life (lives in the save: $(slot_values "$dir/save/save00.sav"))" \
         test "$(slot_values "$dir/save/save00.sav" | cut -d' ' -f3)" = 4
