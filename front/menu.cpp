@@ -445,6 +445,14 @@ int MenuEvent(const SDL_Event& event, int hovered, int* itemId, int* choiceId)
         return -2;
     case SDL_KEYUP:
         return MenuKey(event.key.keysym.sym, itemId, choiceId);
+    case SDL_QUIT:
+        // The close box of the window: the same question as Quit. A game in
+        // progress is left through its own pages first.
+        if (gameState.inGame || CurrentMenuPage == &QuitMenu)
+            return -2;
+        SetMenuPage(&QuitMenu);
+        *itemId = QuitMenu.selected ? QuitMenu.selected->id : -1;
+        return MenuInputMoved;
     default:
         return -2;
     }
@@ -874,10 +882,14 @@ static void DrawModeRefusedNotice()
 
 void MenuFrame()
 {
-    if (gameState.inGame)
+    if (gameState.inGame) {
         DrawPausedBoard();
-    else
+    } else {
         DrawMenuBackdrop(frameClock.factor);
+        // The options' long page runs over the logo: keep it behind.
+        if (CurrentMenuPage == &OptionsMenu)
+            DrawFadeQuad(0.0f, 0.0f, 0.0f, 0.45f);
+    }
     DrawMenuPage();
     DrawModeRefusedNotice();
     gameState.mouseButtons = SDL_GetMouseState(&gameState.mouseX, &gameState.mouseY);

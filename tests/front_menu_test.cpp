@@ -268,10 +268,10 @@ TEST_F(MenuInputTest, KeysActOnChoicesAndLinks)
 
 TEST_F(MenuInputTest, EscapeIsReportedAndOtherEventsAreDropped)
 {
-    SDL_Event quit = {};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
     PushKeyUp(SDLK_a);
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    SDL_PushEvent(&motion);
     EXPECT_EQ(Input(OffEntries), MenuInputNone);
 
     PushKeyUp(SDLK_ESCAPE);
@@ -380,6 +380,20 @@ TEST_F(MenuInputTest, AltEnterIsAskedForNotTakenAsReturn)
 
 TEST_F(MenuInputTest, QuitAsksFirst)
 {
+    // The window's close box asks the same question, outside a game only.
+    SDL_Event close = {};
+    close.type = SDL_QUIT;
+    gameState.inGame = 1;
+    SDL_PushEvent(&close);
+    EXPECT_EQ(Input(OffEntries), MenuInputNone);
+    EXPECT_EQ(CurrentMenuPage, &MainMenu);
+    gameState.inGame = 0;
+    SetMenuPage(&GameMenu);
+    SDL_PushEvent(&close);
+    EXPECT_EQ(Input(OffEntries), MenuInputMoved);
+    EXPECT_EQ(CurrentMenuPage, &QuitMenu);
+    SetMenuPage(&MainMenu);
+
     gameState.quitRequested = 0;
     ApplyMenuInput(MenuInputActivated, 15, -1);
     EXPECT_EQ(CurrentMenuPage, &QuitMenu);
