@@ -38,9 +38,10 @@ bool IsEnter(const SDL_Event& e)
     return (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
 }
 
-// The release of an Enter pressed with Alt. It is taken out whatever the
-// modifiers say by then: Alt may be let go first, and a switch of display
-// resets SDL's modifier state.
+// Releases of an Enter pressed with Alt are taken out until Enter is
+// pressed again, whatever the modifiers say by then: Alt may be let go
+// first, and a switch of display resets SDL's keyboard, which can report
+// the release twice (once made up by the reset, once from X).
 int enterReleasePending = 0;
 
 // An Alt press seen since the last switch. The release of Alt can be lost
@@ -67,11 +68,9 @@ bool TakeAltEnter(const SDL_Event& e)
         altPressed = 0;
         return true;
     }
-    if (e.type == SDL_KEYUP && enterReleasePending) {
+    if (e.type == SDL_KEYDOWN)
         enterReleasePending = 0;
-        return true;
-    }
-    return false;
+    return e.type == SDL_KEYUP && enterReleasePending;
 }
 
 }  // namespace

@@ -365,6 +365,7 @@ TEST_F(MenuInputTest, AltEnterIsAskedForNotTakenAsReturn)
         e.type = SDL_KEYUP;
         e.key.keysym.mod = mod;
         ASSERT_EQ(SDL_PushEvent(&e), 0);
+        ASSERT_EQ(SDL_PushEvent(&e), 0);  // a display switch may report it twice
         EXPECT_EQ(Input(OffEntries), MenuInputNone);
         EXPECT_EQ(CurrentMenuPage, &MainMenu);
         EXPECT_EQ(displayTogglePending, 1);
@@ -372,6 +373,7 @@ TEST_F(MenuInputTest, AltEnterIsAskedForNotTakenAsReturn)
     displayTogglePending = 0;
     // A Return whose Alt was never seen pressed since the last switch (its
     // release lost while the display changed) is a Return again.
+    EXPECT_EQ(Input(OffEntries), MenuInputNone);
     pushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
     pushKey(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
     EXPECT_EQ(Input(OffEntries), MenuInputActivated);
