@@ -9,6 +9,7 @@
 #include "core/config.h"
 #include "core/state.h"
 #include "front/init.h"
+#include "front/play_camera.h"
 #include "front/video.h"
 #include "render/board_lists.h"
 #include "render/hud.h"
@@ -108,6 +109,11 @@ int ReopenDisplay(int width, int height, int fullscreen)
     }
     if (inGame && !RebuildLevelResources())
         LoseDisplay();
+    // The new context starts in the menu's state; play draws in its own.
+    if (inGame && !gameState.menuActive) {
+        ResetGameLighting(gameState.screenWidth, gameState.screenHeight);
+        PlaceViewCamera();
+    }
     ResumeMusic();
     return ok;
 }
