@@ -291,9 +291,32 @@ void SetMusicEnabled(int on)
     musicControl.state = on ? MUSIC_PLAYING : MUSIC_SILENT;
 }
 
+static int PercentVolume(int percent)
+{
+    percent = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+    return (128 * percent + 50) / 100;
+}
+
+// The effects' share of the mix, percent; at 0 no effect is started at all.
+static int soundPercentInUse = 100;
+
+void SetVolumes(int musicPercent, int soundPercent)
+{
+    soundPercentInUse = soundPercent < 0 ? 0 : (soundPercent > 100 ? 100 : soundPercent);
+    SDLMikModLock lock;
+    md_musicvolume = static_cast<UBYTE>(PercentVolume(musicPercent));
+    md_sndfxvolume = static_cast<UBYTE>(PercentVolume(soundPercent));
+    // The mixer does not scale every effect voice by md_sndfxvolume: the
+    // samples' own volumes carry the setting too.
+    for (SoundSample* sample : samples) {
+        if (sample)
+            sample->SetVolume(63 * soundPercentInUse / 100);
+    }
+}
+
 void PlaySound(int index)
 {
-    if (!musicControl.soundEnabled || !SDLMikMod_IsReady())
+    if (!musicControl.soundEnabled || soundPercentInUse == 0 || !SDLMikMod_IsReady())
         return;
     if (index < 0 || index >= SOUND_COUNT || !samples[index])
         return;

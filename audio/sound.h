@@ -107,6 +107,9 @@ void ShutdownAudio();  // safe to call twice
 
 void SetSoundEnabled(int on);
 void SetMusicEnabled(int on);
+// The player's volumes, in percent (clamped to 0..100); 0 is silence. They
+// scale the whole mix of each kind, fades included.
+void SetVolumes(int musicPercent, int soundPercent);
 void PlaySound(int index);       // a SoundId; other values play nothing
 void PlayMusic(int index);       // a MusicId; replaces the current module at once
 void FadeToMusic(int index);     // fades out, then the new module fades in

@@ -1,4 +1,5 @@
 #include "core/config.h"
+#include "core/menu_texts.h"
 
 #include "platform/game_dirs.h"
 #include "platform/platform.h"
@@ -33,6 +34,8 @@ static const SettingKey kSettings[] = {
     {"Level", "0", &AppConfig::Level},     {"Music", "0", &AppConfig::Music},
     {"Sound", "0", &AppConfig::Sound},     {"Reflect", "0", &AppConfig::Reflect},
     {"SendScore", "0", &AppConfig::SendScore},
+    {"Fullscreen", "1", &AppConfig::Fullscreen},
+    {"MusicVolume", "100", &AppConfig::MusicVolume}, {"SoundVolume", "100", &AppConfig::SoundVolume},
 };
 
 // atoi's reading (leading blanks and sign, leading digits, 0 for text),
@@ -83,14 +86,17 @@ static void ReadSettings()
     appConfig.MaxFps = ReadMaxFps();
 }
 
-static bool IsKnownMode(int width, int height)
+// Any size a display may offer, from 640x480 up: which ones this display
+// accepts is only known once video is up, where a refused size falls back.
+static bool IsPlausibleMode(int width, int height)
 {
-    static const int modes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
-    for (const auto& m : modes) {
-        if (m[0] == width && m[1] == height)
-            return true;
-    }
-    return false;
+    enum { MODE_MAX = 16384 };
+    return width >= 640 && height >= 480 && width <= MODE_MAX && height <= MODE_MAX;
+}
+
+static int ClampPercent(int value)
+{
+    return value < 0 ? 0 : (value > 100 ? 100 : value);
 }
 
 static int ZeroUnlessBelow(int value, int limit)
@@ -100,13 +106,27 @@ static int ZeroUnlessBelow(int value, int limit)
 
 static void CheckSettings()
 {
-    if (!IsKnownMode(appConfig.Width, appConfig.Height)) {
+    if (!IsPlausibleMode(appConfig.Width, appConfig.Height)) {
         appConfig.Width = 640;
         appConfig.Height = 480;
     }
     appConfig.Level = ZeroUnlessBelow(appConfig.Level, 3);
     appConfig.Music = ZeroUnlessBelow(appConfig.Music, 2);
     appConfig.Sound = ZeroUnlessBelow(appConfig.Sound, 2);
+    appConfig.Fullscreen = appConfig.Fullscreen != 0;
+    appConfig.MusicVolume = ClampPercent(appConfig.MusicVolume);
+    appConfig.SoundVolume = ClampPercent(appConfig.SoundVolume);
+}
+
+// The newer keys are written even when the file lacks them: an older
+// config.ini must still keep a setting the player changes.
+static void SetOrAddValue(const char* key, const char* text)
+{
+    if (appConfig.ConfigIni.SetValue(key, text))
+        return;
+    IniEntry* entry = appConfig.ConfigIni.AddEntry();
+    entry->key.Assign(key);
+    entry->value.Assign(text);
 }
 
 // The score server is optional in the file: an older config.ini without it
@@ -141,6 +161,19 @@ void SaveConfig()
         char text[16];
         snprintf(text, sizeof(text), "%d", v.value);
         appConfig.ConfigIni.SetValue(v.key, text);
+    }
+    const struct {
+        const char* key;
+        int value;
+    } added[] = {
+        {"Fullscreen", appConfig.Fullscreen}, {"MusicVolume", appConfig.MusicVolume},
+        {"SoundVolume", appConfig.SoundVolume},
+    };
+    SetOrAddValue("Lang", appConfig.Lang.c_str());
+    for (const auto& v : added) {
+        char text[16];
+        snprintf(text, sizeof(text), "%d", v.value);
+        SetOrAddValue(v.key, text);
     }
     appConfig.ConfigIni.Save(GameConfigPath());
 }
@@ -226,7 +259,10 @@ static bool ReadTexts()
     textTable.DemoWinEasyLines = ReadOptionalLines("MessageDemoWinEasy", textTable.MessageDemoWinEasy);
     textTable.DemoWinNormalLines =
         ReadOptionalLines("MessageDemoWinNormal", textTable.MessageDemoWinNormal);
-    return ReadRequiredTexts(kTextsAfter);
+    if (!ReadRequiredTexts(kTextsAfter))
+        return false;
+    ReadMenuTexts(textTable.keyFile);
+    return true;
 }
 
 static bool LoadLanguageFile()
@@ -295,6 +331,66 @@ static void ReadAllFontSettings()
     ResolvePakPath(kFontIni, iniPath);  // a missing file leaves every default
     for (const auto& s : sections)
         LoadFontSettings(iniPath, s.section, s.settings);
+}
+
+int SwitchLanguage(const char* code)
+{
+    AString previous;
+    previous.Assign(appConfig.Lang.c_str());
+    appConfig.Lang.Assign(code);
+    if (LoadLanguageFile() && ReadTexts())
+        return 1;
+    fputc('\n', stderr);
+    appConfig.Lang.Assign(previous.c_str());
+    if (LoadLanguageFile())
+        ReadTexts();
+    return 0;
+}
+
+namespace {
+struct LanguageList {
+    char (*codes)[LANG_CODE_MAX];
+    int max;
+    int count;
+};
+}  // namespace
+
+// Keeps "data/text_<code>.txt" members whose code fits and is plain
+// letters, digits or '_' (it becomes part of a path again).
+static void NoteLanguage(const char* member, void* context)
+{
+    static const char prefix[] = "data/text_";
+    static const char suffix[] = ".txt";
+    LanguageList* list = (LanguageList*)context;
+    size_t n = strlen(member), p = sizeof(prefix) - 1, x = sizeof(suffix) - 1;
+    if (list->count >= list->max || n <= p + x || strncmp(member, prefix, p) != 0 ||
+        strcmp(member + n - x, suffix) != 0 || n - p - x >= LANG_CODE_MAX)
+        return;
+    char code[LANG_CODE_MAX];
+    size_t len = n - p - x;
+    for (size_t i = 0; i < len; ++i) {
+        char c = member[p + i];
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok)
+            return;
+        code[i] = c;
+    }
+    code[len] = '\0';
+    for (int i = 0; i < list->count; ++i) {
+        if (strcmp(list->codes[i], code) == 0)
+            return;
+    }
+    strcpy(list->codes[list->count++], code);
+}
+
+int ListLanguages(const char* archivePath, char codes[][LANG_CODE_MAX], int max)
+{
+    LanguageList list = {codes, max, 0};
+    ListPakMembers(archivePath, NoteLanguage, &list);
+    qsort(codes, list.count, LANG_CODE_MAX, [](const void* a, const void* b) {
+        return strcmp((const char*)a, (const char*)b);
+    });
+    return list.count;
 }
 
 int LoadConfigAndTexts()

@@ -22,6 +22,9 @@ struct AppConfig {
     AString ScoreHost;  // optional key: score server's host, empty for the built-in one
     int ScorePort;      // optional key: score server's TCP port, 0 for the built-in one
     int MaxFps;         // frame rate cap, 0 for none; 60 when the file has no number
+    int Fullscreen;     // 1 full screen (default), 0 a window
+    int MusicVolume;    // percent, 0..100, default 100
+    int SoundVolume;    // percent, 0..100, default 100
 };
 
 // Longest ScoreHost taken from the file; a longer one is ignored.
@@ -79,7 +82,18 @@ void LoadFontSettings(const char* iniPath, const char* section, FontSettings* se
 int LoadConfigAndTexts();
 
 // Writes the known settings back into config.ini. Keys the file did not
-// have are not added; its other lines are kept.
+// have are not added, except the language, the display and the volumes
+// (newer keys an older file lacks); its other lines are kept.
 void SaveConfig();
+
+// Reads the texts of another language. On failure the previous language is
+// read again and 0 returned; appConfig.Lang names the language in use.
+int SwitchLanguage(const char* code);
+
+// Every language the archive holds a text file for (the codes of
+// data/text_<code>.txt), sorted; at most max codes of LANG_CODE_MAX - 1
+// characters. Returns the number found.
+enum { LANG_CODE_MAX = 16 };
+int ListLanguages(const char* archivePath, char codes[][LANG_CODE_MAX], int max);
 
 #endif

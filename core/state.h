@@ -56,6 +56,15 @@ struct GameState {
     int lastTickSecond = -1;       // remaining seconds of the last HARD countdown sound
     int heldKeys[HeldKeyCount] = {};  // indexed by HeldKey
     PlayState play = {};           // the level being played
+    // Display and volume settings; initialised here too, so that the
+    // positional initialiser above need not reach them.
+    int fullscreen = 1;            // 1 full screen, 0 a window (config.ini Fullscreen)
+    int chosenFullscreen = 1;      // picked in the options, not yet applied
+    int musicVolume = 100;         // percent, 0 mutes
+    int soundVolume = 100;         // percent, 0 mutes
+    // Left stick of a gamepad, -1..1 per axis with the dead zone taken out;
+    // 0 when centred or when there is no gamepad.
+    float stickX = 0.0f, stickY = 0.0f;
 };
 
 extern GameState gameState;

@@ -12,6 +12,8 @@
 #include "core/frame_pace.h"
 #include "render/logo_colors.h"
 #include "front/menu.h"
+#include "front/display.h"
+#include "front/game_events.h"
 #include "front/menu_font.h"
 #include "render/logo.h"
 #include "core/state.h"
@@ -64,6 +66,13 @@ static void CopySettingsToGameState()
     gameState.reflections = appConfig.Reflect;
     gameState.sendScore = appConfig.SendScore;
     gameState.mipmapping = appConfig.MipMapping;
+    gameState.fullscreen = gameState.chosenFullscreen = appConfig.Fullscreen;
+    // --windowed or --fullscreen starts this run so; Alt+Enter and the
+    // options still switch it.
+    if (videoWindowedOption >= 0)
+        gameState.fullscreen = gameState.chosenFullscreen = !videoWindowedOption;
+    gameState.musicVolume = appConfig.MusicVolume;
+    gameState.soundVolume = appConfig.SoundVolume;
 }
 
 static void PlayLogo()
@@ -107,6 +116,9 @@ static int InitVideoAndMenus()
     SDL_ShowCursor(SDL_DISABLE);
     if (!SetVideoMode(gameState.screenWidth, gameState.screenHeight, 1))
         return 0;
+    // The size the display gave, which may not be the one asked for.
+    gameState.chosenWidth = gameState.screenWidth;
+    gameState.chosenHeight = gameState.screenHeight;
     PrintGLInfo();
     CheckEdgeClampExtension();
     PlayLogo();
@@ -129,6 +141,8 @@ static int InitAudioAndFinish()
         return 0;
     SetSoundEnabled(gameState.soundOn);
     SetMusicEnabled(gameState.musicOn);
+    SetVolumes(gameState.musicVolume, gameState.soundVolume);
+    OpenGamepad();
     PlayMusic(0);
     if (!ReportGLError())
         return 0;
@@ -202,6 +216,7 @@ void MainLoop()
     for (;;) {
         if (gameState.quitRequested && gameState.fadeOut == 0.0f)
             break;
+        ApplyDisplayToggle();
         FrameClockTick();
         UpdateMusic(frameClock.factor);
         // A play frame may open the menu; the menu then draws in this same
@@ -226,6 +241,7 @@ void AppShutdown()
 
     SDL_EnableUNICODE(0);
     ShutdownAudio();
+    CloseGamepad();
     FreeHighScores();
     FreeMenuObjects();
     FreeMenus();

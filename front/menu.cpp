@@ -1,10 +1,16 @@
 #include "front/menu.h"
+#include "front/game_events.h"
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <SDL.h>
 
 #include "core/config.h"
+#include "core/menu_texts.h"
+#include "front/display.h"
+#include "front/play_camera.h"
 #include "front/init.h"
 #include "front/menu_font.h"
 #include "core/state.h"
@@ -19,13 +25,17 @@
 #include "front/screen_credits.h"
 #include "front/screen_highscore.h"
 #include "front/screen_slots.h"
+#include "render/menu_text.h"
+#include "render/hud.h"
+#include "render/scene.h"
 #include "render/text.h"
 
-MenuPage MainMenu, GameMenu, OptionsMenu, PauseMenu;
+MenuPage MainMenu, GameMenu, OptionsMenu, PauseMenu, QuitMenu;
 MenuPage* CurrentMenuPage = &MainMenu;
 int MenuMouseEnabled = 0;
 int LastHoverIndex = -1;
 int PressedIndex = -1;
+int LastPointerY = -1;
 
 namespace {
 
@@ -34,15 +44,33 @@ enum {
     ItemGame = 10, ItemOptions = 11, ItemHighScores = 12, ItemAbout = 14, ItemQuit = 15,
     ItemPlay = 20, ItemLoad = 21, ItemGameBack = 22,
     ItemResume = 30, ItemPauseLoad = 31, ItemPauseSave = 32, ItemPauseQuit = 33,
+    ItemRestart = 34, ItemPauseOptions = 35,
     ItemDifficulty = 40, ItemResolution = 41, ItemReflect = 43, ItemMusic = 44, ItemSound = 45,
-    ItemSendScore = 46, ItemOptionsBack = 47,
+    ItemSendScore = 46, ItemOptionsBack = 47, ItemDisplay = 48, ItemLanguage = 49,
+    ItemMusicVolume = 50, ItemSoundVolume = 51,
+    ItemQuitNo = 60, ItemQuitYes = 61,
     ValueEasy = 100, ValueNormal = 101, ValueHard = 102,
     Value640 = 110, Value800 = 111, Value1024 = 112,
     ValueSoundOn = 120, ValueSoundOff = 121,
     ValueMusicOn = 130, ValueMusicOff = 131,
     ValueReflectOn = 150, ValueReflectOff = 151,
     ValueSendOn = 160, ValueSendOff = 161,
+    ValueFullScreen = 170, ValueWindowed = 171,
+    ValueMusicVolume = 300,  // + volume / 10
+    ValueSoundVolume = 400,
+    VolumeSteps = 11,        // 0, 10, ... 100 percent
+    ValueMode = 1000,        // + index in displayModes
+    ValueLanguage = 2000,    // + index in languages
+    LanguagesMax = 16,
 };
+
+// What the resolution and language values stand for; filled as the options
+// page is built.
+DisplayMode displayModes[DISPLAY_MODES_MAX];
+int displayModeCount = 0;
+char languages[LanguagesMax][LANG_CODE_MAX];
+int languageCount = 0;
+int modeRefusedTextId = -1;
 
 const uint16_t emptyLabel[1] = {0};
 
@@ -108,47 +136,118 @@ void BuildGameMenu()
     SetMenuItem(&GameMenu, 2, ItemGameBack, MenuKindLink, &MainMenu, Text(textTable.MenuBack));
 }
 
+void SetResolutionChoices(MenuItem* item)
+{
+    displayModeCount = ListDisplayModes(displayModes, DISPLAY_MODES_MAX);
+    SetChoiceCount(item, displayModeCount);
+    for (int i = 0; i < displayModeCount; ++i) {
+        char label[32];
+        snprintf(label, sizeof label, "%dx%d", displayModes[i].width, displayModes[i].height);
+        SetChoice(item, i, ValueMode + i, Literal(label));
+    }
+}
+
+void SetLanguageChoices(MenuItem* item)
+{
+    languageCount = ListLanguages("data.pak", languages, LanguagesMax);
+    if (languageCount == 0) {
+        // Loose language files only: offer the one in use.
+        snprintf(languages[0], LANG_CODE_MAX, "%s", appConfig.Lang.c_str());
+        languageCount = 1;
+    }
+    SetChoiceCount(item, languageCount);
+    for (int i = 0; i < languageCount; ++i) {
+        WString name;
+        if (LanguageName(languages[i], name))
+            SetChoice(item, i, ValueLanguage + i, Text(name));
+        else
+            SetChoice(item, i, ValueLanguage + i, Literal(languages[i]));
+    }
+}
+
+void SetVolumeChoices(MenuItem* item, int firstId)
+{
+    SetChoiceCount(item, VolumeSteps);
+    for (int i = 0; i < VolumeSteps; ++i) {
+        char label[8];
+        snprintf(label, sizeof label, "%d%%", i * 10);
+        SetChoice(item, i, firstId + i, Literal(label));
+    }
+}
+
 void BuildOptionsMenu()
 {
     MenuPage* p = &OptionsMenu;
-    InitMenuPage(p, 7);
+    InitMenuPage(p, 11);
     SetMenuItem(p, 0, ItemDifficulty, MenuKindChoice, nullptr, Text(textTable.MenuDifficulty));
     SetChoiceCount(&p->items[0], 2);
     SetChoice(&p->items[0], 0, ValueEasy, Text(textTable.Easy));
     SetChoice(&p->items[0], 1, ValueNormal, Text(textTable.Normal));
     SetMenuItem(p, 1, ItemResolution, MenuKindChoice, nullptr, Text(textTable.MenuResolution));
-    SetChoiceCount(&p->items[1], 2);
-    SetChoice(&p->items[1], 0, Value640, Literal("640x480"));
-    SetChoice(&p->items[1], 1, Value800, Literal("800x600"));
-    SetMenuItem(p, 2, ItemReflect, MenuKindChoice, nullptr, Text(textTable.MenuReflect));
-    SetOnOff(&p->items[2], ValueReflectOn, ValueReflectOff);
-    SetMenuItem(p, 3, ItemMusic, MenuKindChoice, nullptr, Text(textTable.MenuMusic));
-    SetOnOff(&p->items[3], ValueMusicOn, ValueMusicOff);
-    SetMenuItem(p, 4, ItemSound, MenuKindChoice, nullptr, Text(textTable.MenuSound));
-    SetOnOff(&p->items[4], ValueSoundOn, ValueSoundOff);
-    SetMenuItem(p, 5, ItemSendScore, MenuKindChoice, nullptr, Text(textTable.SendScore));
-    SetOnOff(&p->items[5], ValueSendOn, ValueSendOff);
-    SetMenuItem(p, 6, ItemOptionsBack, MenuKindLink, &MainMenu, Text(textTable.MenuBack));
+    SetResolutionChoices(&p->items[1]);
+    SetMenuItem(p, 2, ItemDisplay, MenuKindChoice, nullptr, Text(menuTexts.MenuDisplay));
+    SetChoiceCount(&p->items[2], 2);
+    SetChoice(&p->items[2], 0, ValueFullScreen, Text(menuTexts.FullScreen));
+    SetChoice(&p->items[2], 1, ValueWindowed, Text(menuTexts.Windowed));
+    SetMenuItem(p, 3, ItemLanguage, MenuKindChoice, nullptr, Text(menuTexts.MenuLanguage));
+    SetLanguageChoices(&p->items[3]);
+    SetMenuItem(p, 4, ItemReflect, MenuKindChoice, nullptr, Text(textTable.MenuReflect));
+    SetOnOff(&p->items[4], ValueReflectOn, ValueReflectOff);
+    SetMenuItem(p, 5, ItemMusic, MenuKindChoice, nullptr, Text(textTable.MenuMusic));
+    SetOnOff(&p->items[5], ValueMusicOn, ValueMusicOff);
+    SetMenuItem(p, 6, ItemMusicVolume, MenuKindChoice, nullptr, Text(menuTexts.MenuMusicVolume));
+    SetVolumeChoices(&p->items[6], ValueMusicVolume);
+    SetMenuItem(p, 7, ItemSound, MenuKindChoice, nullptr, Text(textTable.MenuSound));
+    SetOnOff(&p->items[7], ValueSoundOn, ValueSoundOff);
+    SetMenuItem(p, 8, ItemSoundVolume, MenuKindChoice, nullptr, Text(menuTexts.MenuSoundVolume));
+    SetVolumeChoices(&p->items[8], ValueSoundVolume);
+    SetMenuItem(p, 9, ItemSendScore, MenuKindChoice, nullptr, Text(textTable.SendScore));
+    SetOnOff(&p->items[9], ValueSendOn, ValueSendOff);
+    SetMenuItem(p, 10, ItemOptionsBack, MenuKindLink, &MainMenu, Text(textTable.MenuBack));
 }
 
 void BuildPauseMenu()
 {
-    InitMenuPage(&PauseMenu, 4);
-    SetMenuItem(&PauseMenu, 0, ItemResume, MenuKindLink, nullptr, Text(textTable.MenuPlay));
-    SetMenuItem(&PauseMenu, 1, ItemPauseLoad, MenuKindLink, nullptr, Text(textTable.MenuLoad));
-    SetMenuItem(&PauseMenu, 2, ItemPauseSave, MenuKindLink, nullptr, Text(textTable.MenuSave));
-    SetMenuItem(&PauseMenu, 3, ItemPauseQuit, MenuKindLink, &MainMenu, Text(textTable.MenuQuit));
+    InitMenuPage(&PauseMenu, 6);
+    SetMenuItem(&PauseMenu, 0, ItemResume, MenuKindLink, nullptr, Text(menuTexts.MenuResume));
+    SetMenuItem(&PauseMenu, 1, ItemRestart, MenuKindLink, nullptr, Text(menuTexts.MenuRestart));
+    SetMenuItem(&PauseMenu, 2, ItemPauseOptions, MenuKindLink, &OptionsMenu, Text(menuTexts.MenuOptions));
+    SetMenuItem(&PauseMenu, 3, ItemPauseLoad, MenuKindLink, nullptr, Text(textTable.MenuLoad));
+    SetMenuItem(&PauseMenu, 4, ItemPauseSave, MenuKindLink, nullptr, Text(textTable.MenuSave));
+    SetMenuItem(&PauseMenu, 5, ItemPauseQuit, MenuKindLink, &MainMenu, Text(menuTexts.MenuQuitToMenu));
+}
+
+// No comes first, so that a stray Return keeps the game.
+void BuildQuitMenu()
+{
+    InitMenuPage(&QuitMenu, 2);
+    SetMenuItem(&QuitMenu, 0, ItemQuitNo, MenuKindLink, &MainMenu, Text(menuTexts.No));
+    SetMenuItem(&QuitMenu, 1, ItemQuitYes, MenuKindAction, nullptr, Text(menuTexts.Yes));
+    QuitMenu.titleTextId = RenderText(&menuFont, Text(menuTexts.QuitQuestion));
 }
 
 int ResolutionValue(int width, int height)
 {
-    if (width == 640 && height == 480)
-        return Value640;
-    if (width == 800 && height == 600)
-        return Value800;
-    if (width == 1024 && height == 768)
-        return Value1024;
+    for (int i = 0; i < displayModeCount; ++i) {
+        if (displayModes[i].width == width && displayModes[i].height == height)
+            return ValueMode + i;
+    }
     return -1;
+}
+
+int LanguageValue()
+{
+    for (int i = 0; i < languageCount; ++i) {
+        if (strcmp(languages[i], appConfig.Lang.c_str()) == 0)
+            return ValueLanguage + i;
+    }
+    return -1;
+}
+
+int VolumeStep(int percent)
+{
+    percent = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+    return (percent + 5) / 10;
 }
 
 void ShowSettings()
@@ -158,6 +257,10 @@ void ShowSettings()
                                                   : gameState.difficulty == 1 ? ValueNormal : -1);
     SelectChoice(FindMenuItem(p, ItemResolution),
                  ResolutionValue(gameState.screenWidth, gameState.screenHeight));
+    SelectChoice(FindMenuItem(p, ItemDisplay), gameState.fullscreen ? ValueFullScreen : ValueWindowed);
+    SelectChoice(FindMenuItem(p, ItemLanguage), LanguageValue());
+    SelectChoice(FindMenuItem(p, ItemMusicVolume), ValueMusicVolume + VolumeStep(gameState.musicVolume));
+    SelectChoice(FindMenuItem(p, ItemSoundVolume), ValueSoundVolume + VolumeStep(gameState.soundVolume));
     SelectChoice(FindMenuItem(p, ItemMusic), gameState.musicOn ? ValueMusicOn : ValueMusicOff);
     SelectChoice(FindMenuItem(p, ItemSound), gameState.soundOn ? ValueSoundOn : ValueSoundOff);
     SelectChoice(FindMenuItem(p, ItemReflect), gameState.reflections ? ValueReflectOn : ValueReflectOff);
@@ -176,27 +279,20 @@ void LoadFromMenu()
         StartGame(gameState.play.levelIndex);
 }
 
-// A failed mode change leaves no display to go on with.
-void ApplyResolution()
+// A mode the display refuses leaves the previous one in use, and the page
+// shows what is in use.
+void ApplyDisplayChoice()
 {
-    if (gameState.chosenWidth == gameState.screenWidth
-        && gameState.chosenHeight == gameState.screenHeight)
-        return;
-    PauseMusic();
-    SDL_Delay(200);
-    if (!SetVideoMode(gameState.chosenWidth, gameState.chosenHeight, 0)) {
-        AppShutdown();
-        SDL_Quit();
-        exit(1);
-    }
-    gameState.screenWidth = gameState.chosenWidth;
-    gameState.screenHeight = gameState.chosenHeight;
-    ResumeMusic();
+    ChangeDisplay(gameState.chosenWidth, gameState.chosenHeight, gameState.chosenFullscreen);
+    gameState.chosenWidth = gameState.screenWidth;
+    gameState.chosenHeight = gameState.screenHeight;
+    gameState.chosenFullscreen = gameState.fullscreen;
+    ShowSettings();
 }
 
 void ApplyOptions()
 {
-    ApplyResolution();
+    ApplyDisplayChoice();
     appConfig.Width = gameState.screenWidth;
     appConfig.Height = gameState.screenHeight;
     appConfig.Level = gameState.difficulty;
@@ -204,7 +300,34 @@ void ApplyOptions()
     appConfig.Sound = gameState.soundOn;
     appConfig.Reflect = gameState.reflections;
     appConfig.MipMapping = gameState.mipmapping;
+    appConfig.Fullscreen = gameState.fullscreen;
+    appConfig.MusicVolume = gameState.musicVolume;
+    appConfig.SoundVolume = gameState.soundVolume;
     SaveConfig();
+    // Opened from the pause page, the options go back there.
+    if (gameState.inGame)
+        SetMenuPage(&PauseMenu);
+}
+
+// The front-end screens draw over the menu backdrop, whose GL state the
+// board behind the pause page does not leave.
+void LoadFromPause()
+{
+    SetMenuGLState(gameState.screenWidth, gameState.screenHeight);
+    LoadFromMenu();
+}
+
+void SaveFromPause()
+{
+    SetMenuGLState(gameState.screenWidth, gameState.screenHeight);
+    if (RunSaveScreen())
+        ResumeGame();
+}
+
+void RestartFromPause()
+{
+    ResumeGame();
+    RestartLevelForLife();
 }
 
 void ApplyMenuItem(int itemId)
@@ -212,19 +335,20 @@ void ApplyMenuItem(int itemId)
     switch (itemId) {
     case ItemHighScores: RunHighScoreScreen(0); break;
     case ItemAbout: RunCreditsScreen(); break;
-    case ItemQuit:
+    case ItemQuit: SetMenuPage(&QuitMenu); break;
+    case ItemQuitYes:
         gameState.quitRequested = 1;
         gameState.fadeOut = 100.0f;
         break;
     case ItemPlay: StartGame(0); break;
-    case ItemLoad:
-    case ItemPauseLoad: LoadFromMenu(); break;
+    case ItemLoad: LoadFromMenu(); break;
+    case ItemPauseLoad: LoadFromPause(); break;
     case ItemResume: ResumeGame(); break;
-    case ItemPauseSave:
-        if (RunSaveScreen())
-            ResumeGame();
-        break;
+    case ItemRestart: RestartFromPause(); break;
+    case ItemPauseSave: SaveFromPause(); break;
     case ItemPauseQuit: EndGame(); break;
+    case ItemOptions:
+    case ItemPauseOptions: ShowSettings(); break;
     case ItemOptionsBack: ApplyOptions(); break;
     default: break;  // links with nothing beyond their page change
     }
@@ -269,20 +393,21 @@ bool IsKey(SDLKey key, SDLKey a, SDLKey b)
     return key == a || key == b;
 }
 
-// A key release; -2 when the key is not one of the menu's.
-int MenuKey(SDLKey key, int hovered, int* itemId, int* choiceId)
+// A key release; -2 when the key is not one of the menu's. The keys move
+// the selection wherever the pointer rests.
+int MenuKey(SDLKey key, int* itemId, int* choiceId)
 {
     MenuPage* page = CurrentMenuPage;
     if (IsKey(key, SDLK_RETURN, SDLK_KP_ENTER))
         return ActivateSelected(page, itemId, choiceId);
-    if (key == SDLK_ESCAPE)
+    if (IsKey(key, SDLK_ESCAPE, SDLK_BACKSPACE))
         return MenuInputEscape;
-    if (hovered < 0 && IsKey(key, SDLK_UP, SDLK_KP8)) {
+    if (IsKey(key, SDLK_UP, SDLK_KP8)) {
         SelectPreviousItem(page);
         *itemId = page->selected ? page->selected->id : -1;
         return MenuInputMoved;
     }
-    if (hovered < 0 && IsKey(key, SDLK_DOWN, SDLK_KP2)) {
+    if (IsKey(key, SDLK_DOWN, SDLK_KP2)) {
         SelectNextItem(page);
         *itemId = page->selected ? page->selected->id : -1;
         return MenuInputMoved;
@@ -301,8 +426,10 @@ int MenuEvent(const SDL_Event& event, int hovered, int* itemId, int* choiceId)
 {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT && hovered >= 0)
+        if (event.button.button == SDL_BUTTON_LEFT && hovered >= 0) {
             PressedIndex = hovered;
+            SelectIndex(CurrentMenuPage, hovered);
+        }
         return -2;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button != SDL_BUTTON_LEFT)
@@ -311,12 +438,21 @@ int MenuEvent(const SDL_Event& event, int hovered, int* itemId, int* choiceId)
         // forgotten either way.
         if (hovered >= 0 && hovered == PressedIndex) {
             PressedIndex = -1;
+            SelectIndex(CurrentMenuPage, hovered);
             return ActivateSelected(CurrentMenuPage, itemId, choiceId);
         }
         PressedIndex = -1;
         return -2;
     case SDL_KEYUP:
-        return MenuKey(event.key.keysym.sym, hovered, itemId, choiceId);
+        return MenuKey(event.key.keysym.sym, itemId, choiceId);
+    case SDL_QUIT:
+        // The close box of the window: the same question as Quit. A game in
+        // progress is left through its own pages first.
+        if (gameState.inGame || CurrentMenuPage == &QuitMenu)
+            return -2;
+        SetMenuPage(&QuitMenu);
+        *itemId = QuitMenu.selected ? QuitMenu.selected->id : -1;
+        return MenuInputMoved;
     default:
         return -2;
     }
@@ -347,6 +483,7 @@ void InitMenuPage(MenuPage* page, int count)
     page->selected = nullptr;
     page->selectedIndex = -1;
     page->top = 0;
+    page->titleTextId = -1;
 }
 
 void SetMenuItem(MenuPage* page, int index, int id, int kind, MenuPage* target, const uint16_t* text)
@@ -466,6 +603,9 @@ int ActivateItem(MenuPage* page, int direction)
 void DrawMenuPage()
 {
     MenuPage* page = CurrentMenuPage;
+    if (page && page->titleTextId >= 0)
+        DrawMenuEntry(&menuFont, MenuKindAction, 0, page->titleTextId, -1, 0,
+                      (float)(page->top - MENU_LINE_HEIGHT));
     for (int i = 0; page && i < page->itemCount; ++i)
         DrawMenuItem(page->items[i], (float)(page->top + MENU_LINE_HEIGHT * i));
 }
@@ -487,17 +627,60 @@ void FreeMenuPage(MenuPage* page)
 // The menus
 // ---------------------------------------------------------------------------
 
-int BuildMenus()
+static void BuildPages()
 {
     BuildMainMenu();
     BuildGameMenu();
     BuildOptionsMenu();
     BuildPauseMenu();
+    BuildQuitMenu();
+    modeRefusedTextId = RenderText(&menuFont, Text(menuTexts.ModeRefused));
     ShowSettings();
     LayoutMenus();
+}
+
+int BuildMenus()
+{
+    BuildPages();
     SetMenuPage(&MainMenu);
     MenuMouseEnabled = 0;
     return 1;
+}
+
+static void FreePages()
+{
+    FreeMenuPage(&MainMenu);
+    FreeMenuPage(&GameMenu);
+    FreeMenuPage(&OptionsMenu);
+    FreeMenuPage(&PauseMenu);
+    FreeMenuPage(&QuitMenu);
+}
+
+void RebuildMenus()
+{
+    MenuPage* page = CurrentMenuPage;
+    int index = page ? page->selectedIndex : -1;
+    FreePages();
+    // A fresh font: the labels of the old language would stay in its pages.
+    CloseMenuFont();
+    if (!OpenMenuFont()) {
+        AppShutdown();
+        SDL_Quit();
+        exit(1);
+    }
+    BuildPages();
+    RenderPauseText();
+    UploadMenuFontPages();
+    FreeFooterLine();
+    LoadFooterLine();
+    if (gameState.inGame) {
+        CloseHudFont();
+        OpenHudFont();
+    }
+    CurrentMenuPage = page;
+    SelectFirstItem(page);
+    if (page && index >= 0 && index < page->itemCount)
+        SelectIndex(page, index);
 }
 
 void FreeMenus()
@@ -507,10 +690,10 @@ void FreeMenus()
     appConfig.Level = gameState.difficulty;
     appConfig.Music = gameState.musicOn;
     appConfig.Sound = gameState.soundOn;
-    FreeMenuPage(&MainMenu);
-    FreeMenuPage(&GameMenu);
-    FreeMenuPage(&OptionsMenu);
-    FreeMenuPage(&PauseMenu);
+    appConfig.Fullscreen = gameState.fullscreen;
+    appConfig.MusicVolume = gameState.musicVolume;
+    appConfig.SoundVolume = gameState.soundVolume;
+    FreePages();
 }
 
 void LayoutMenus()
@@ -519,6 +702,7 @@ void LayoutMenus()
     LayoutPage(&GameMenu);
     LayoutPage(&OptionsMenu);
     LayoutPage(&PauseMenu);
+    LayoutPage(&QuitMenu);
 }
 
 void SetMenuPage(MenuPage* page)
@@ -543,7 +727,11 @@ int MenuInputAt(int pointerY, int* itemId, int* choiceId)
     *itemId = -1;
     *choiceId = -1;
     int hovered = MenuMouseEnabled ? MenuHoverIndex(pointerY) : -1;
-    if (hovered >= 0) {
+    // A resting pointer leaves the selection to the keys; moving it takes
+    // the selection back.
+    bool pointerMoved = pointerY != LastPointerY;
+    LastPointerY = pointerY;
+    if (hovered >= 0 && pointerMoved) {
         SelectIndex(CurrentMenuPage, hovered);
         if (hovered != LastHoverIndex) {
             LastHoverIndex = hovered;
@@ -551,7 +739,7 @@ int MenuInputAt(int pointerY, int* itemId, int* choiceId)
         }
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (PollGameEvent(&event)) {
         // An activation may switch pages: the rest of the queue waits for
         // the next frame, which looks at the new page.
         int result = MenuEvent(event, hovered, itemId, choiceId);
@@ -566,6 +754,26 @@ int MenuInput(int* itemId, int* choiceId)
     int y = 0;
     SDL_GetMouseState(nullptr, &y);
     return MenuInputAt(y, itemId, choiceId);
+}
+
+// Values that stand for a step or an entry of a list.
+static void ApplyRangedValue(int choiceId)
+{
+    if (choiceId >= ValueMusicVolume && choiceId < ValueMusicVolume + VolumeSteps) {
+        gameState.musicVolume = (choiceId - ValueMusicVolume) * 10;
+        SetVolumes(gameState.musicVolume, gameState.soundVolume);
+    } else if (choiceId >= ValueSoundVolume && choiceId < ValueSoundVolume + VolumeSteps) {
+        gameState.soundVolume = (choiceId - ValueSoundVolume) * 10;
+        SetVolumes(gameState.musicVolume, gameState.soundVolume);
+    } else if (choiceId >= ValueMode && choiceId < ValueMode + displayModeCount) {
+        gameState.chosenWidth = displayModes[choiceId - ValueMode].width;
+        gameState.chosenHeight = displayModes[choiceId - ValueMode].height;
+    } else if (choiceId >= ValueLanguage && choiceId < ValueLanguage + languageCount) {
+        // The page is built again in the new language; a language whose
+        // file fails keeps the one in use.
+        SwitchLanguage(languages[choiceId - ValueLanguage]);
+        RebuildMenus();
+    }
 }
 
 void ApplyChoiceValue(int choiceId)
@@ -592,7 +800,11 @@ void ApplyChoiceValue(int choiceId)
         gameState.sendScore = choiceId == ValueSendOn;
         appConfig.SendScore = gameState.sendScore;
         break;
+    case ValueFullScreen: case ValueWindowed:
+        gameState.chosenFullscreen = choiceId == ValueFullScreen;
+        break;
     default:
+        ApplyRangedValue(choiceId);
         break;
     }
 }
@@ -601,10 +813,7 @@ void ApplyMenuInput(int result, int itemId, int choiceId)
 {
     switch (result) {
     case MenuInputEscape:
-        // Only the pause page can be left with Escape: the options must be
-        // left through their back entry, which applies them.
-        if (CurrentMenuPage == &PauseMenu)
-            ResumeGame();
+        MenuGoBack();
         break;
     case MenuInputMoved:
         PlaySound(SOUND_MENU_CHOICE);
@@ -622,6 +831,26 @@ void ApplyMenuInput(int result, int itemId, int choiceId)
     }
 }
 
+void MenuGoBack()
+{
+    MenuPage* page = CurrentMenuPage;
+    if (page == &PauseMenu) {
+        ResumeGame();
+        return;
+    }
+    // The entry that leads back, as if it had been chosen.
+    int backId = page == &GameMenu ? ItemGameBack : page == &OptionsMenu ? ItemOptionsBack
+                 : page == &QuitMenu ? ItemQuitNo : -1;
+    for (int i = 0; backId >= 0 && i < page->itemCount; ++i) {
+        if (page->items[i].id == backId) {
+            SelectIndex(page, i);
+            PlaySound(SOUND_MENU_CLICK);
+            ApplyMenuItem(ActivateItem(page, 0));
+            return;
+        }
+    }
+}
+
 void ResumeGame()
 {
     gameState.menuActive = 0;
@@ -632,10 +861,37 @@ void ResumeGame()
         gameState.frozen = PauseClock(0, gameState.play.clockMark);
 }
 
+// The board of a game in progress, dimmed, stays behind the menu pages.
+static void DrawPausedBoard()
+{
+    ResetGameLighting(gameState.screenWidth, gameState.screenHeight);
+    PlaceViewCamera();
+    DrawLevelScene(gameState.play, true);
+    DrawFadeQuad(0.0f, 0.0f, 0.0f, 0.55f);
+}
+
+static void DrawModeRefusedNotice()
+{
+    if (modeRefusedUntil == 0 || (int)(modeRefusedUntil - SDL_GetTicks()) <= 0)
+        return;
+    Begin2D();
+        DrawText(&menuFont, modeRefusedTextId, 0, MENU_LINE_HEIGHT / 2, gameState.screenWidth,
+                 MENU_LINE_HEIGHT, 1, 1);
+    End2D();
+}
+
 void MenuFrame()
 {
-    DrawMenuBackdrop(frameClock.factor);
+    if (gameState.inGame) {
+        DrawPausedBoard();
+    } else {
+        DrawMenuBackdrop(frameClock.factor);
+        // The options' long page runs over the logo: keep it behind.
+        if (CurrentMenuPage == &OptionsMenu)
+            DrawFadeQuad(0.0f, 0.0f, 0.0f, 0.45f);
+    }
     DrawMenuPage();
+    DrawModeRefusedNotice();
     gameState.mouseButtons = SDL_GetMouseState(&gameState.mouseX, &gameState.mouseY);
     if (gameState.fadeIn == 0.0f && gameState.fadeOut == 0.0f)
         DrawPointer((float)gameState.mouseX, (float)gameState.mouseY, 8.0f);

@@ -50,13 +50,15 @@ struct MenuPage {
     MenuItem* selected;
     int selectedIndex;                   // -1 before the first selection
     int top;                             // y of the first entry, window pixels
+    int titleTextId;                     // a question drawn one line above, or -1
 };
 
-extern MenuPage MainMenu, GameMenu, OptionsMenu, PauseMenu;
+extern MenuPage MainMenu, GameMenu, OptionsMenu, PauseMenu, QuitMenu;
 extern MenuPage* CurrentMenuPage;
 extern int MenuMouseEnabled;  // 0 while the menus are built; start-up switches it on
 extern int LastHoverIndex;
 extern int PressedIndex;
+extern int LastPointerY;      // pointer y at the last input, -1 before any
 
 // Builds the four pages from the language texts and shows the settings in
 // the choices. Always 1.
@@ -85,6 +87,13 @@ void ApplyMenuInput(int result, int itemId, int choiceId);
 void ApplyChoiceValue(int choiceId);
 // Back to the running game from the pause page.
 void ResumeGame();
+// What Escape and Backspace do on the current page: the page's way back
+// (its back entry, No on a question, Resume on the pause page); nothing on
+// the main page.
+void MenuGoBack();
+// Builds every page again with the texts of the language now loaded,
+// staying on the same page and entry.
+void RebuildMenus();
 
 // Page operations.
 void InitMenuPage(MenuPage* page, int count);

@@ -1,4 +1,5 @@
 #include "front/play_loop.h"
+#include "front/game_events.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -195,17 +196,7 @@ void PlayKeyRelease(SDLKey key)
         return;
     }
     switch (key) {
-    case SDLK_F1:
-        if (ps.lives > 1) {
-            --ps.lives;
-            RestartLevel();
-            ThawIfClockRuns();
-        } else {
-            // Giving up the last marble would end the game: say so rather
-            // than ignore the key.
-            ShowHudNotice(HudNoticeLastLife, LastLifeNoticeFrames);
-        }
-        break;
+    case SDLK_F1: RestartLevelForLife(); break;
     case SDLK_F2: if (!gameState.clockPaused) LoadKey(); break;
     case SDLK_F3: if (!gameState.clockPaused) SaveKey(); break;
     case SDLK_F10: if (supervisor) TakePlayScreenshot(); break;
@@ -277,7 +268,7 @@ void HandlePlayEvents()
         TakeKeysFromSdl();
     keysFollowEvents = true;
     SDL_Event event;
-    while (PlayOwnsFrame() && SDL_PollEvent(&event)) {
+    while (PlayOwnsFrame() && PollGameEvent(&event)) {
         QueueKeyChange(event);
         PlayEvent(event);
     }
@@ -308,6 +299,20 @@ const char* LevelFileOfDifficulty(int difficulty)
         "zip:data.pak,data/level/demo_normal.lvl",
     };
     return difficulty >= 0 && difficulty < 3 ? files[difficulty] : nullptr;
+}
+
+void RestartLevelForLife()
+{
+    PlayState& ps = gameState.play;
+    if (ps.lives > 1) {
+        --ps.lives;
+        RestartLevel();
+        ThawIfClockRuns();
+    } else {
+        // Giving up the last marble would end the game: say so rather
+        // than ignore the key.
+        ShowHudNotice(HudNoticeLastLife, LastLifeNoticeFrames);
+    }
 }
 
 void InstallPlaySeam()

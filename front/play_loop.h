@@ -24,6 +24,9 @@ void ResetPlayInput();
 void CameraInput();
 // Back to the main menu through the high-score screen.
 void EndGame();
+// F1, and Restart on the pause page: the level again for one life; nothing
+// with the last life.
+void RestartLevelForLife();
 
 // The level file of a difficulty, as a PakPath; null outside EASY..HARD.
 const char* LevelFileOfDifficulty(int difficulty);

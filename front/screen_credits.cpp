@@ -1,4 +1,5 @@
 #include "front/screen_credits.h"
+#include "front/game_events.h"
 
 #include <stdio.h>
 
@@ -120,7 +121,7 @@ int CreditsLeft()
 {
     int leave = 0;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (PollGameEvent(&event)) {
         if (event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP)
             leave = 1;
     }

@@ -1,4 +1,5 @@
 #include "front/screen_highscore.h"
+#include "front/game_events.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -334,7 +335,7 @@ void DrawHighScoreScreen(const HighScoreScreen* s, HighScoreTexts* t)
 void HandleHighScoreEvents(HighScoreScreen* s)
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (PollGameEvent(&event)) {
         if (event.type == SDL_KEYDOWN)
             HighScoreKeyPress(s, event.key.keysym.sym, event.key.keysym.unicode);
         else if (event.type == SDL_KEYUP)

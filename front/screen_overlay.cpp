@@ -1,4 +1,5 @@
 #include "front/screen_overlay.h"
+#include "front/game_events.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -302,13 +303,17 @@ void TakeOverlayScreenshot()
 
 // True when an event ends the screen. A screenshot is only noted here: the
 // back buffer holds the frame only once it has been drawn.
+SDL_Event endingEvent;  // the event that ended the last screen
+
 bool PollOverlayEvents(bool f10Keeps, bool* screenshot)
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (PollGameEvent(&event)) {
         OverlayEventAction action = OverlayEvent(event, f10Keeps, gameState.supervisorMode);
-        if (action == OverlayEnd)
+        if (action == OverlayEnd) {
+            endingEvent = event;
             return true;
+        }
         if (action == OverlayScreenshot)
             *screenshot = true;
     }
@@ -676,8 +681,14 @@ void LevelStartScreen()
 {
     LevelStart s;
     LevelStartEnter(s);
+    endingEvent = SDL_Event{};
     RunOverlay(s, LevelStartFrame, true, SphereSpeedPlay);
     LevelStartLeave(s);
+    // The pause menu, load and save keys start the level and then do what
+    // they do in play, instead of being spent on the start screen.
+    SDLKey key = endingEvent.key.keysym.sym;
+    if (endingEvent.type == SDL_KEYUP && (key == SDLK_ESCAPE || key == SDLK_F2 || key == SDLK_F3))
+        SDL_PushEvent(&endingEvent);
 }
 
 void LevelWonScreen(int livesGained)

@@ -1,4 +1,5 @@
 #include "front/screen_slots.h"
+#include "front/game_events.h"
 
 #include <stdio.h>
 
@@ -6,6 +7,7 @@
 #include <GL/gl.h>
 
 #include "core/config.h"
+#include "core/menu_texts.h"
 #include "core/frame_clock.h"
 #include "core/state.h"
 #include "core/level.h"
@@ -18,14 +20,20 @@
 namespace {
 
 enum {
-    KEY_RETURN = 13, KEY_ESCAPE = 27, KEY_UP = 273, KEY_DOWN = 274,
-    KEY_PAD2 = 258, KEY_PAD8 = 264, KEY_ENTER = 271,
+    KEY_BACKSPACE = 8, KEY_RETURN = 13, KEY_ESCAPE = 27, KEY_UP = 273, KEY_DOWN = 274,
+    KEY_RIGHT = 275, KEY_LEFT = 276, KEY_PAD2 = 258, KEY_PAD4 = 260, KEY_PAD6 = 262, KEY_PAD8 = 264,
+    KEY_ENTER = 271,
 };
 
 void ConfirmSlot(SlotScreen* s)
 {
     if (s->selection == SLOT_BACK) {
         s->leave = 1;
+        return;
+    }
+    if (!s->loading && s->used[s->selection] && !s->asking) {
+        s->asking = 1;
+        s->answerYes = 0;
         return;
     }
     if (!s->loading) {
@@ -43,6 +51,26 @@ void ConfirmSlot(SlotScreen* s)
     s->leave = 1;
 }
 
+void AnswerKey(SlotScreen* s, int key)
+{
+    switch (key) {
+    case KEY_UP: case KEY_DOWN: case KEY_LEFT: case KEY_RIGHT:
+    case KEY_PAD2: case KEY_PAD4: case KEY_PAD6: case KEY_PAD8:
+        s->answerYes = !s->answerYes;
+        break;
+    case KEY_RETURN: case KEY_ENTER:
+        if (s->answerYes)
+            ConfirmSlot(s);
+        s->asking = 0;
+        break;
+    case KEY_ESCAPE: case KEY_BACKSPACE: case -1:
+        s->asking = 0;
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 int SlotRowAtPointer(int y, int screenHeight)
@@ -56,6 +84,10 @@ int SlotRowAtPointer(int y, int screenHeight)
 
 void SlotScreenRelease(SlotScreen* s, int key)
 {
+    if (s->asking) {
+        AnswerKey(s, key);
+        return;
+    }
     switch (key) {
     case KEY_UP:
     case KEY_PAD8:
@@ -70,6 +102,7 @@ void SlotScreenRelease(SlotScreen* s, int key)
         ConfirmSlot(s);
         break;
     case KEY_ESCAPE:
+    case KEY_BACKSPACE:
     case -1:
         s->leave = 1;
         break;
@@ -114,17 +147,7 @@ void LoadSlotIntoGame(const SaveSlot& slot)
 // ---------------------------------------------------------------------------
 // Texts and drawing.
 
-namespace {
-
-struct SlotTexts {
-    TextFont title;
-    TextFont list;
-    int heading;  // LoadGame or SaveGame
-    int back;
-    int slots[SaveSlotCount];
-};
-
-void SlotLine(const SaveSlot& slot, ScreenLine* line)
+void FormatSlotLine(const SaveSlot& slot, ScreenLine* line)
 {
     LineClear(line);
     if (slot.slot < 0 || slot.difficulty > 2) {
@@ -133,11 +156,25 @@ void SlotLine(const SaveSlot& slot, ScreenLine* line)
     }
     const WString* words[3] = {&textTable.Easy, &textTable.Normal, &textTable.Hard};
     char number[16];
-    snprintf(number, sizeof number, " %u : ", (unsigned)slot.levelIndex + 1u);
+    snprintf(number, sizeof number, " %u", (unsigned)slot.levelIndex + 1u);
     LineAppend(line, textTable.Level.text);
     LineAppendAscii(line, number);
+    // Each language puts its own spacing around the colon.
+    LineAppend(line, menuTexts.SlotSeparator.text);
     LineAppend(line, words[slot.difficulty]->text);
 }
+
+namespace {
+
+struct SlotTexts {
+    TextFont title;
+    TextFont list;
+    int heading;  // LoadGame or SaveGame
+    int back;
+    int slots[SaveSlotCount];
+    int question, yes, no;
+};
+
 
 void BuildSlotTexts(SlotTexts* t, int loading)
 {
@@ -147,9 +184,12 @@ void BuildSlotTexts(SlotTexts* t, int loading)
     SetTextShadowColour(&t->list, 0.0f, 0.0f, 0.1f);
     t->heading = RenderScreenText(&t->title, loading ? textTable.LoadGame.text : textTable.SaveGame.text);
     t->back = RenderScreenText(&t->title, textTable.MenuBack.text);
+    t->question = RenderScreenText(&t->title, menuTexts.OverwriteQuestion.text);
+    t->yes = RenderScreenText(&t->title, menuTexts.Yes.text);
+    t->no = RenderScreenText(&t->title, menuTexts.No.text);
     for (int i = 0; i < SaveSlotCount; ++i) {
         ScreenLine line;
-        SlotLine(saveSlots[i], &line);
+        FormatSlotLine(saveSlots[i], &line);
         t->slots[i] = RenderScreenText(&t->list, line.units);
     }
     UploadPages(&t->title);
@@ -169,6 +209,29 @@ void DrawSelectionBar(float top, int width)
     glEnd();
 }
 
+// Over the dimmed list: the question, and No and Yes side by side.
+void DrawOverwriteQuestion(const SlotScreen* s, SlotTexts* t)
+{
+    int w = gameState.screenWidth, h = gameState.screenHeight;
+    int y = (int)(0.4f * h);
+    DrawFadeQuad(0.0f, 0.0f, 0.0f, 0.6f);
+    Begin2D();
+        DrawText(&t->title, t->question, 0, y, w, 32, 1, 1);
+        float barY = (float)(y + 2 * SLOT_ROW_HEIGHT);
+        glBindTexture(GL_TEXTURE_2D, selectionTexture);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        float left = s->answerYes ? w * 0.5f : w * 0.25f;
+        glBegin(GL_TRIANGLE_STRIP);
+            glTexCoord2f(0, 0); glVertex2f(left, barY);
+            glTexCoord2f(1, 0); glVertex2f(left + w * 0.25f, barY);
+            glTexCoord2f(0, 1); glVertex2f(left, barY + SLOT_ROW_HEIGHT);
+            glTexCoord2f(1, 1); glVertex2f(left + w * 0.25f, barY + SLOT_ROW_HEIGHT);
+        glEnd();
+        DrawText(&t->title, t->no, w / 4, (int)barY, w / 4, SLOT_ROW_HEIGHT, 1, 1);
+        DrawText(&t->title, t->yes, w / 2, (int)barY, w / 4, SLOT_ROW_HEIGHT, 1, 1);
+    End2D();
+}
+
 void DrawSlotScreen(const SlotScreen* s, SlotTexts* t)
 {
     int w = gameState.screenWidth, h = gameState.screenHeight;
@@ -184,15 +247,17 @@ void DrawSlotScreen(const SlotScreen* s, SlotTexts* t)
             DrawText(&t->list, t->slots[i], 0, (int)(top + i * SLOT_ROW_HEIGHT), w, SLOT_ROW_HEIGHT, 1, 1);
         DrawText(&t->title, t->back, 0, (int)(top + SLOT_BACK * SLOT_ROW_HEIGHT), w, SLOT_ROW_HEIGHT, 1, 1);
     End2D();
+    if (s->asking)
+        DrawOverwriteQuestion(s, t);
 }
 
 void HandleSlotEvents(SlotScreen* s)
 {
     int row = SlotRowAtPointer(gameState.mouseY, gameState.screenHeight);
-    if (row >= 0)
+    if (row >= 0 && !s->asking)
         s->selection = row;
     SDL_Event event;
-    while (!s->leave && SDL_PollEvent(&event)) {
+    while (!s->leave && PollGameEvent(&event)) {
         if (event.type == SDL_KEYUP)
             SlotScreenRelease(s, event.key.keysym.sym);
         else if (event.type == SDL_MOUSEBUTTONUP)
@@ -210,6 +275,8 @@ int RunSlotScreen(int loading)
     }
     SlotTexts texts = {};
     BuildSlotTexts(&texts, loading);
+    for (int i = 0; i < SaveSlotCount; ++i)
+        s.used[i] = saveSlots[i].slot >= 0;
     FrameClockReset();
     gameState.mouseButtons = SDL_GetMouseState(&gameState.mouseX, &gameState.mouseY);
     while (!s.leave) {

@@ -2,6 +2,7 @@
 #ifndef KV_FRONT_SCREEN_SLOTS_H
 #define KV_FRONT_SCREEN_SLOTS_H
 
+#include "front/screen_frame.h"
 #include "store/save_game.h"
 
 enum {
@@ -20,10 +21,15 @@ struct SlotScreen {
     int leave;
     int result;          // 1 when a slot was written or loaded
     int levelCounts[3];  // levels in the file of each difficulty, 0 when unreadable
+    int used[SaveSlotCount];  // save screen: slots that hold a game
+    int asking;          // save screen: asking before saving over a used slot
+    int answerYes;       // the answer selected while asking (No first)
 };
 
 // A key release (key), or a mouse button release (key -1). Confirming a slot
-// writes it or loads it into the game.
+// writes it or loads it into the game; saving over a used slot asks first,
+// where Left, Right, Up and Down change the answer, Return gives it, and
+// Escape or a click takes the question back.
 void SlotScreenRelease(SlotScreen* s, int key);
 
 // A saved game the level files can honour: a difficulty of 0..2, a level
@@ -34,6 +40,10 @@ int SaveSlotPlayable(const SaveSlot& slot, const int levelCounts[3]);
 int CountDifficultyLevels(int difficulty);
 // Copies level index, difficulty, lives and score into the game.
 void LoadSlotIntoGame(const SaveSlot& slot);
+
+// A slot's line: "Empty", or the level number and difficulty with the
+// language's own punctuation between them.
+void FormatSlotLine(const SaveSlot& slot, ScreenLine* line);
 
 // 1 when a slot was written, else 0.
 int RunSaveScreen();

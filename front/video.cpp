@@ -55,6 +55,19 @@ static void OnlyOpenGLDrivers()
     setenv("SDL_VIDEODRIVER", "x11", 0);
 }
 
+int desktopWidth = 0, desktopHeight = 0;
+
+// Before the first mode is set SDL reports the desktop's own size; later it
+// reports the game's mode, so only the first answer is kept.
+static void NoteDesktopSize()
+{
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (desktopWidth > 0 || !info || info->current_w <= 0 || info->current_h <= 0)
+        return;
+    desktopWidth = info->current_w;
+    desktopHeight = info->current_h;
+}
+
 static int StartVideoSubsystem()
 {
     enum { TRIES = 10, RETRY_MS = 100 };
@@ -62,6 +75,7 @@ static int StartVideoSubsystem()
     for (int i = 0; i < TRIES; ++i) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             KeepVideoDriver();
+            NoteDesktopSize();
             return 1;
         }
         SDL_Delay(RETRY_MS);
@@ -90,14 +104,18 @@ static void RequestGLAttributes(int depthSize)
     SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, 0);
 }
 
+Uint32 DisplayFlags(int fullscreen)
+{
+    return fullscreen ? SDL_FULLSCREEN | SDL_OPENGL : SDL_OPENGL;
+}
+
 static SDL_Surface* OpenDisplay(int width, int height)
 {
     SDL_Surface* surface = nullptr;
     for (int depthSize : kDepthSizes) {
         RequestGLAttributes(depthSize);
         // 0 bits per pixel keeps the desktop's depth.
-        Uint32 flags = SDL_OPENGL | (videoWindowedOption == 1 ? 0 : SDL_FULLSCREEN);
-        surface = SDL_SetVideoMode(width, height, 0, flags);
+        surface = SDL_SetVideoMode(width, height, 0, DisplayFlags(gameState.fullscreen));
         if (surface)
             break;
     }
@@ -126,6 +144,14 @@ int SetVideoMode(int width, int height, int firstTime)
         return 0;
 
     gameState.videoSurface = OpenDisplay(width, height);
+    if (!gameState.videoSurface && firstTime && (width != 640 || height != 480)) {
+        // A size from config.ini this display does not offer: the smallest
+        // size every display has, rather than no game at all.
+        fprintf(stderr, "Couldn't change video mode: %s\n", SDL_GetError());
+        width = 640;
+        height = 480;
+        gameState.videoSurface = OpenDisplay(width, height);
+    }
     if (!gameState.videoSurface) {
         fprintf(stderr, "Couldn't change video mode: %s\n", SDL_GetError());
         return 0;

@@ -83,6 +83,26 @@ static bool LooseFileExists(const char* memberPath, char* nativePath)
     return regular;
 }
 
+int ListPakMembers(const char* archivePath, void (*note)(const char* member, void* context),
+                   void* context)
+{
+    unzFile zip = unzOpen(archivePath);
+    if (!zip)
+        return 0;
+    int count = 0;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        char name[PAK_PATH_MAX];
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        name[sizeof name - 1] = '\0';
+        note(name, context);
+        ++count;
+    }
+    unzClose(zip);
+    return count;
+}
+
 // Opens the archive with the member selected; null when either is missing.
 static unzFile OpenMember(const char* archivePath, const char* memberPath)
 {

@@ -30,6 +30,11 @@ SDL_RWops* OpenPakPathRW(const char* pakPath);
 // The archive step of OpenPakPathRW.
 SDL_RWops* OpenPakMemberRW(const char* archivePath, const char* memberPath);
 
+// Calls note once per member of the archive with its path (cut to
+// PAK_PATH_MAX - 1). Returns the number of members seen; 0 when the archive
+// cannot be opened.
+int ListPakMembers(const char* archivePath, void (*note)(const char* member, void* context),
+                   void* context);
 // Copies src into dst (PAK_PATH_MAX bytes) with "/" turned into the native
 // directory separator, which is "/" itself on POSIX. Cut to the buffer.
 void ToNativePath(char* dst, const char* src);

@@ -21,6 +21,11 @@ float TiltAxis(float tilt, bool minus, bool plus, float step, float dt)
     return tilt;
 }
 
+float Clamp(float v)
+{
+    return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+}
+
 }  // namespace
 
 void TiltInput()
@@ -31,4 +36,10 @@ void TiltInput()
     PlayState& ps = gameState.play;
     ps.tiltX = TiltAxis(ps.tiltX, keys[KeyTiltMinusX], keys[KeyTiltPlusX], step, dt);
     ps.tiltY = TiltAxis(ps.tiltY, keys[KeyTiltMinusY], keys[KeyTiltPlusY], step, dt);
+    // A pushed stick holds the board at its own angle: the keys build tilt
+    // up over time, the stick says how much directly.
+    if (gameState.stickX != 0.0f)
+        ps.tiltX = Clamp(gameState.stickX);
+    if (gameState.stickY != 0.0f)
+        ps.tiltY = Clamp(gameState.stickY);
 }

@@ -106,8 +106,13 @@ TEST_F(ConfigTest, SettingsTakeDefaultsAndReplacements)
          1280, 1024, 1, 1, 1, 1, 1},
         {"Width=1024\nHeight=768\n", 1024, 768, 0, 0, 0, 0, 0},
         {"Width=800\nHeight=600\n", 800, 600, 0, 0, 0, 0, 0},
-        {"Width=800\nHeight=480\n", 640, 480, 0, 0, 0, 0, 0},   // no such mode
-        {"Width=1920\nHeight=1080\n", 640, 480, 0, 0, 0, 0, 0},
+        // Any size from 640x480 up may be a display's: the display decides.
+        {"Width=800\nHeight=480\n", 800, 480, 0, 0, 0, 0, 0},
+        {"Width=1920\nHeight=1080\n", 1920, 1080, 0, 0, 0, 0, 0},
+        {"Width=639\nHeight=480\n", 640, 480, 0, 0, 0, 0, 0},   // too small
+        {"Width=800\nHeight=479\n", 640, 480, 0, 0, 0, 0, 0},
+        {"Width=99999\nHeight=768\n", 640, 480, 0, 0, 0, 0, 0},  // no display is that wide
+        {"Width=800\n", 800, 480, 0, 0, 0, 0, 0},
         {"Level=2\nMusic=2\nSound=-1\n", 640, 480, 2, 0, 0, 0, 0},
         {"Level=5\nReflect=7\nSendScore=3\n", 640, 480, 0, 0, 0, 7, 3},  // no range test on the last two
         {"width=800\nHEIGHT=600\nlevel=1\n", 800, 600, 1, 0, 0, 0, 0},  // keys ignore case
@@ -206,6 +211,66 @@ TEST_F(ConfigTest, OverlongLanguageCodeIsReportedNotOverrun)
     EXPECT_EQ(appConfig.Width, 800);  // the lines after it still count
 }
 
+TEST_F(ConfigTest, NewerKeysAreOptionalAndChecked)
+{
+    struct Case {
+        const char* config;
+        int fullscreen, musicVolume, soundVolume;
+    } cases[] = {
+        {"Width=800\nHeight=600\n", 1, 100, 100},  // a file from before these keys
+        {"Fullscreen=0\nMusicVolume=0\nSoundVolume=35\n", 0, 0, 35},
+        {"Fullscreen=7\nMusicVolume=250\nSoundVolume=-4\n", 1, 100, 0},
+        {"fullscreen=0\nmusicvolume=x\n", 0, 0, 100},
+    };
+    for (auto& c : cases) {
+        ASSERT_EQ(Load(c.config), 1) << c.config;
+        EXPECT_EQ(appConfig.Fullscreen, c.fullscreen) << c.config;
+        EXPECT_EQ(appConfig.MusicVolume, c.musicVolume) << c.config;
+        EXPECT_EQ(appConfig.SoundVolume, c.soundVolume) << c.config;
+    }
+}
+
+TEST_F(ConfigTest, SwitchingLanguageKeepsTheOldOneWhenTheNewFails)
+{
+    WriteFile("data/text_fr.txt", LanguageFile(1, 0));
+    WriteFile("data/text_de.txt", LanguageFile(1, 0, {"MessagePause"}));
+    ASSERT_EQ(Load(""), 1);
+    EXPECT_EQ(SwitchLanguage("fr"), 1);
+    EXPECT_STREQ(appConfig.Lang.c_str(), "fr");
+    EXPECT_EQ(textTable.DemoWinEasyLines, 1);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SwitchLanguage("de"), 0);
+    EXPECT_EQ(SwitchLanguage("xx"), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(appConfig.Lang.c_str(), "fr");
+    EXPECT_EQ(Narrow(textTable.MessagePause), "MessagePause text");
+    EXPECT_EQ(textTable.DemoWinEasyLines, 1);
+}
+
+TEST_F(ConfigTest, LanguagesAreTheTextFilesOfTheArchive)
+{
+    char codes[4][LANG_CODE_MAX];
+    EXPECT_EQ(ListLanguages(KV_RUN_DIR "/data.pak", codes, 4), 2);
+    EXPECT_STREQ(codes[0], "en");
+    EXPECT_STREQ(codes[1], "fr");
+
+    // Only well-formed codes that fit, each once, and never more than asked.
+    const std::string makeZip =
+        "python3 -c \"import zipfile; z = zipfile.ZipFile('l.zip', 'w')\n"
+        "for n in ['data/text_de.txt', 'data/text_.txt', 'data/text_a b.txt',"
+        " 'data/text_../x.txt', 'data/text_pt_BR.txt', 'data/text_de.txt.bak',"
+        " 'text_it.txt', 'data/text_" + std::string(20, 'z') + ".txt',"
+        " 'data/credit_es.txt', 'data/text_ca.txt', 'data/text_de.txt']: z.writestr(n, 'x')\"";
+    ASSERT_EQ(system(makeZip.c_str()), 0);
+    EXPECT_EQ(ListLanguages("l.zip", codes, 4), 3);
+    EXPECT_STREQ(codes[0], "ca");
+    EXPECT_STREQ(codes[1], "de");
+    EXPECT_STREQ(codes[2], "pt_BR");
+    EXPECT_EQ(ListLanguages("l.zip", codes, 1), 1);
+    EXPECT_EQ(ListLanguages("missing.zip", codes, 4), 0);
+}
+
 TEST_F(ConfigTest, SaveWritesKnownKeysBackWithoutAddingAny)
 {
     ASSERT_EQ(Load("Lang=fr\nWidth=640\nHeight=480\nLevel=2\nMusic=1\n[junk]\nSound=1\nReflect=7\nCustom=x=y\n"),
@@ -215,8 +280,18 @@ TEST_F(ConfigTest, SaveWritesKnownKeysBackWithoutAddingAny)
     appConfig.Level = 1;
     appConfig.SendScore = 1;  // no SendScore line: stays out of the file
     SaveConfig();
+    // The newer keys are added (newest first), the others only replaced.
     EXPECT_EQ(ReadAll("config.ini"),
+              "SoundVolume=100\nMusicVolume=100\nFullscreen=1\n"
               "Custom=x=y\nReflect=7\nSound=1\nMusic=1\nLevel=1\nHeight=600\nWidth=800\nLang=fr\n");
+
+    appConfig.Fullscreen = 0;
+    appConfig.MusicVolume = 40;
+    appConfig.Lang.Assign("en");
+    SaveConfig();
+    EXPECT_EQ(ReadAll("config.ini"),
+              "SoundVolume=100\nMusicVolume=40\nFullscreen=0\n"
+              "Custom=x=y\nReflect=7\nSound=1\nMusic=1\nLevel=1\nHeight=600\nWidth=800\nLang=en\n");
 
     // The options writer keeps a frame rate cap as the player wrote it.
     ASSERT_EQ(Load("Width=640\nMaxFps=75\n"), 1);

@@ -2,12 +2,16 @@
 // on the pages as the game builds them for a 640 x 480 screen.
 #include <stdlib.h>
 
+#include <string>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "core/config.h"
+#include "front/display.h"
 #include "front/menu.h"
 #include "core/state.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -31,9 +35,16 @@ protected:
         gameState.musicOn = gameState.soundOn = 1;
         gameState.reflections = 1;
         gameState.sendScore = 0;
+        gameState.fullscreen = gameState.chosenFullscreen = 1;
+        gameState.musicVolume = 100;
+        gameState.soundVolume = 30;
+        gameState.inGame = 0;
+        // Leaving the options writes config.ini: never into the build tree.
+        ASSERT_NO_FATAL_FAILURE(scratch.Enter("kv_menu"));
         BuildMenus();
         MenuMouseEnabled = 1;
         LastHoverIndex = -1;
+        LastPointerY = -1;
         PressedIndex = -1;
         Drain();
     }
@@ -41,7 +52,30 @@ protected:
     {
         Drain();
         FreeMenus();
+        ASSERT_NO_FATAL_FAILURE(scratch.Leave());
     }
+    // The value of a choice entry whose label reads text, or -1.
+    static int ValueLabelled(int itemId, const char* text)
+    {
+        MenuItem* item = FindMenuItem(&OptionsMenu, itemId);
+        for (int i = 0; item && i < item->choiceCount; ++i) {
+            std::string label;
+            for (const uint16_t* u = item->choices[i].label; *u; ++u)
+                label += (char)*u;
+            if (label == text)
+                return item->choices[i].id;
+        }
+        return -1;
+    }
+    static std::string CurrentLabel(int itemId)
+    {
+        std::string label;
+        for (const uint16_t* u = FindMenuItem(&OptionsMenu, itemId)->choice->label; *u; ++u)
+            label += (char)*u;
+        return label;
+    }
+
+    ScratchDir scratch;
 
     static void Drain()
     {
@@ -90,14 +124,15 @@ protected:
 TEST_F(MenuInputTest, PagesEndOneLineAboveTheBottom)
 {
     EXPECT_EQ(MainMenu.top, 264);
-    EXPECT_EQ(OptionsMenu.top, 192);
+    EXPECT_EQ(OptionsMenu.top, 48);
     EXPECT_EQ(GameMenu.top, 336);
-    EXPECT_EQ(PauseMenu.top, 300);
+    EXPECT_EQ(PauseMenu.top, 228);
+    EXPECT_EQ(QuitMenu.top, 372);
 
     gameState.screenHeight = 600;
     LayoutMenus();
     EXPECT_EQ(MainMenu.top, 384);
-    EXPECT_EQ(OptionsMenu.top, 312);
+    EXPECT_EQ(OptionsMenu.top, 168);
 }
 
 TEST_F(MenuInputTest, HoverBandsExcludeTheirEdges)
@@ -162,14 +197,31 @@ TEST_F(MenuInputTest, AClickActivatesOnlyWhereItWasPressed)
     EXPECT_EQ(choiceId, -1);
 }
 
-TEST_F(MenuInputTest, UpAndDownMoveOnlyWhileNothingIsHovered)
+TEST_F(MenuInputTest, KeysMoveTheSelectionUnderARestingPointer)
 {
     RestOn(1);
     PushKeyUp(SDLK_DOWN);
-    EXPECT_EQ(Input(EntryY(1)), MenuInputNone);
+    EXPECT_EQ(Input(EntryY(1)), MenuInputMoved);
+    EXPECT_EQ(MainMenu.selectedIndex, 2);
+    EXPECT_EQ(Input(EntryY(1)), MenuInputNone) << "a resting pointer takes nothing back";
+    EXPECT_EQ(MainMenu.selectedIndex, 2);
     PushKeyUp(SDLK_KP8);
-    EXPECT_EQ(Input(EntryY(1)), MenuInputNone);
+    PushKeyUp(SDLK_KP8);
+    EXPECT_EQ(Input(EntryY(1)), MenuInputMoved);
+    EXPECT_EQ(Input(EntryY(1)), MenuInputMoved);
+    EXPECT_EQ(MainMenu.selectedIndex, 0);
+    // Moving the pointer, even within its entry, gives it the selection again.
+    EXPECT_EQ(Input(EntryY(1) + 3), MenuInputNone);
     EXPECT_EQ(MainMenu.selectedIndex, 1);
+    // A click activates the entry under the pointer, not the keys' choice.
+    PushKeyUp(SDLK_DOWN);
+    EXPECT_EQ(Input(EntryY(1) + 3), MenuInputMoved);
+    PushButton(true, EntryY(1) + 3);
+    PushButton(false, EntryY(1) + 3);
+    EXPECT_EQ(Input(EntryY(1) + 3), MenuInputActivated);
+    EXPECT_EQ(itemId, 11);
+    SetMenuPage(&MainMenu);
+    SelectNextItem(&MainMenu);
 
     PushKeyUp(SDLK_UP);
     EXPECT_EQ(Input(OffEntries), MenuInputMoved);
@@ -216,30 +268,161 @@ TEST_F(MenuInputTest, KeysActOnChoicesAndLinks)
 
 TEST_F(MenuInputTest, EscapeIsReportedAndOtherEventsAreDropped)
 {
-    SDL_Event quit = {};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
     PushKeyUp(SDLK_a);
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    SDL_PushEvent(&motion);
     EXPECT_EQ(Input(OffEntries), MenuInputNone);
 
     PushKeyUp(SDLK_ESCAPE);
     EXPECT_EQ(Input(OffEntries), MenuInputEscape);
-    // Escape on the options page leaves the page as it is.
-    SetMenuPage(&OptionsMenu);
-    ApplyMenuInput(MenuInputEscape, -1, -1);
+    PushKeyUp(SDLK_BACKSPACE);
+    EXPECT_EQ(Input(OffEntries), MenuInputEscape);
+}
+
+TEST_F(MenuInputTest, EscapeGoesBackFromEveryPage)
+{
+    struct Case {
+        MenuPage* page;
+        MenuPage* back;
+    } cases[] = {
+        {&MainMenu, &MainMenu}, {&GameMenu, &MainMenu}, {&OptionsMenu, &MainMenu},
+        {&QuitMenu, &MainMenu},
+    };
+    for (const Case& c : cases) {
+        SetMenuPage(c.page);
+        ApplyMenuInput(MenuInputEscape, -1, -1);
+        EXPECT_EQ(CurrentMenuPage, c.back) << c.page->itemCount << " entries";
+    }
+    EXPECT_EQ(gameState.quitRequested, 0) << "back from the question is No";
+    // Back from the options applies them as their back entry does.
+    EXPECT_EQ(system("grep -q '^SoundVolume=30$' config.ini"), 0);
+}
+
+TEST_F(MenuInputTest, AGamepadDrivesTheMenuThroughTheSameEvents)
+{
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 0); };
+    SDL_Event hat = {};
+    hat.type = SDL_JOYHATMOTION;
+    hat.jhat.value = SDL_HAT_DOWN;
+    push(hat);
+    EXPECT_EQ(Input(OffEntries), MenuInputMoved);
+    EXPECT_EQ(MainMenu.selectedIndex, 1);
+    hat.jhat.value = SDL_HAT_CENTERED;  // letting go is no second move
+    push(hat);
+    EXPECT_EQ(Input(OffEntries), MenuInputNone);
+
+    SDL_Event button = {};
+    button.type = SDL_JOYBUTTONUP;
+    button.jbutton.button = 0;  // confirms
+    push(button);
+    EXPECT_EQ(Input(OffEntries), MenuInputActivated);
     EXPECT_EQ(CurrentMenuPage, &OptionsMenu);
+    hat.jhat.value = SDL_HAT_RIGHT;  // steps a value
+    push(hat);
+    EXPECT_EQ(Input(OffEntries), MenuInputChoice);
+    EXPECT_EQ(choiceId, 101);
+    button.jbutton.button = 1;  // goes back
+    push(button);
+    EXPECT_EQ(Input(OffEntries), MenuInputEscape);
+    button.jbutton.button = 5;  // other buttons do nothing
+    push(button);
+    EXPECT_EQ(Input(OffEntries), MenuInputNone);
+
+    // The stick only sets the tilt; it moves no selection.
+    SDL_Event axis = {};
+    axis.type = SDL_JOYAXISMOTION;
+    axis.jaxis.axis = 1;
+    axis.jaxis.value = 32767;
+    push(axis);
+    EXPECT_EQ(Input(OffEntries), MenuInputNone);
+    EXPECT_FLOAT_EQ(gameState.stickY, 1.0f);
+    axis.jaxis.value = 100;
+    push(axis);
+    EXPECT_EQ(Input(OffEntries), MenuInputNone);
+    EXPECT_FLOAT_EQ(gameState.stickY, 0.0f);
+}
+
+TEST_F(MenuInputTest, AltEnterIsAskedForNotTakenAsReturn)
+{
+    auto pushKey = [](Uint8 type, SDLKey key, SDLMod mod) {
+        SDL_Event e = {};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 0);
+    };
+    // Alt may be let go before Enter: the release is Alt+Enter's all the same.
+    const SDLMod releaseMods[] = {KMOD_LALT, KMOD_NONE};
+    for (SDLMod mod : releaseMods) {
+        displayTogglePending = 0;
+        pushKey(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT);
+        SDL_Event e = {};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_RETURN;
+        e.key.keysym.mod = KMOD_LALT;
+        ASSERT_EQ(SDL_PushEvent(&e), 0);
+        e.type = SDL_KEYUP;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 0);
+        ASSERT_EQ(SDL_PushEvent(&e), 0);  // a display switch may report it twice
+        EXPECT_EQ(Input(OffEntries), MenuInputNone);
+        EXPECT_EQ(CurrentMenuPage, &MainMenu);
+        EXPECT_EQ(displayTogglePending, 1);
+    }
+    displayTogglePending = 0;
+    // A Return whose Alt was never seen pressed since the last switch (its
+    // release lost while the display changed) is a Return again.
+    EXPECT_EQ(Input(OffEntries), MenuInputNone);
+    pushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    pushKey(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+    EXPECT_EQ(Input(OffEntries), MenuInputActivated);
+    EXPECT_EQ(displayTogglePending, 0);
+}
+
+TEST_F(MenuInputTest, QuitAsksFirst)
+{
+    // The window's close box asks the same question, outside a game only.
+    SDL_Event close = {};
+    close.type = SDL_QUIT;
+    gameState.inGame = 1;
+    SDL_PushEvent(&close);
+    EXPECT_EQ(Input(OffEntries), MenuInputNone);
+    EXPECT_EQ(CurrentMenuPage, &MainMenu);
+    gameState.inGame = 0;
+    SetMenuPage(&GameMenu);
+    SDL_PushEvent(&close);
+    EXPECT_EQ(Input(OffEntries), MenuInputMoved);
+    EXPECT_EQ(CurrentMenuPage, &QuitMenu);
+    SetMenuPage(&MainMenu);
+
+    gameState.quitRequested = 0;
+    ApplyMenuInput(MenuInputActivated, 15, -1);
+    EXPECT_EQ(CurrentMenuPage, &QuitMenu);
+    EXPECT_EQ(QuitMenu.selected->id, 60) << "No is the entry a stray Return picks";
+    EXPECT_EQ(gameState.quitRequested, 0);
+    ApplyMenuInput(MenuInputActivated, 61, -1);
+    EXPECT_EQ(gameState.quitRequested, 1);
+    EXPECT_GT(gameState.fadeOut, 0.0f);
+    gameState.quitRequested = 0;
+    gameState.fadeOut = 0.0f;
 }
 
 TEST_F(MenuInputTest, ChoicesShowTheSettings)
 {
     struct Case {
-        int difficulty, width, height, music;
-        int difficultyValue, resolutionValue, musicValue;
+        int difficulty, width, height, music, fullscreen, musicVolume;
+        int difficultyValue;
+        const char* resolution;
+        int musicValue;
+        int displayValue;
+        const char* volume;
     } cases[] = {
-        {0, 640, 480, 1, 100, 110, 130},
-        {1, 800, 600, 0, 101, 111, 131},
-        // Values the page does not offer leave the first one shown.
-        {2, 1024, 768, 1, 100, 110, 130},
+        {0, 640, 480, 1, 1, 100, 100, "640x480", 130, 170, "100%"},
+        {1, 800, 600, 0, 0, 0, 101, "800x600", 131, 171, "0%"},
+        // Values the page does not offer leave the first one shown; the
+        // size in use is always offered, and a volume shows its nearest step.
+        {2, 1030, 770, 1, 1, 44, 100, "1030x770", 130, 170, "40%"},
     };
     for (const Case& c : cases) {
         FreeMenus();
@@ -247,10 +430,14 @@ TEST_F(MenuInputTest, ChoicesShowTheSettings)
         gameState.screenWidth = c.width;
         gameState.screenHeight = c.height;
         gameState.musicOn = c.music;
+        gameState.fullscreen = c.fullscreen;
+        gameState.musicVolume = c.musicVolume;
         BuildMenus();
         EXPECT_EQ(FindMenuItem(&OptionsMenu, 40)->choice->id, c.difficultyValue);
-        EXPECT_EQ(FindMenuItem(&OptionsMenu, 41)->choice->id, c.resolutionValue);
+        EXPECT_EQ(CurrentLabel(41), c.resolution);
         EXPECT_EQ(FindMenuItem(&OptionsMenu, 44)->choice->id, c.musicValue);
+        EXPECT_EQ(FindMenuItem(&OptionsMenu, 48)->choice->id, c.displayValue);
+        EXPECT_EQ(CurrentLabel(50), c.volume);
     }
 }
 
@@ -279,6 +466,31 @@ TEST_F(MenuInputTest, ValuesChangeTheSettingsAndOnlyChooseAResolution)
     EXPECT_EQ(gameState.screenHeight, 480);
     ApplyChoiceValue(160);
     EXPECT_EQ(appConfig.SendScore, 1);
+
+    // The listed sizes, the display and the volumes.
+    struct Listed {
+        int item;
+        const char* label;
+        int GameState::*field;
+        int expected;
+    } listed[] = {
+        {41, "1024x768", &GameState::chosenWidth, 1024}, {41, "1280x1024", &GameState::chosenHeight, 1024},
+        {50, "0%", &GameState::musicVolume, 0}, {50, "70%", &GameState::musicVolume, 70},
+        {51, "100%", &GameState::soundVolume, 100},
+    };
+    for (const Listed& c : listed) {
+        int value = ValueLabelled(c.item, c.label);
+        ASSERT_NE(value, -1) << c.label;
+        gameState.*c.field = -7;
+        ApplyChoiceValue(value);
+        EXPECT_EQ(gameState.*c.field, c.expected) << c.label;
+    }
+    ApplyChoiceValue(171);
+    EXPECT_EQ(gameState.chosenFullscreen, 0);
+    ApplyChoiceValue(170);
+    EXPECT_EQ(gameState.chosenFullscreen, 1);
+    EXPECT_EQ(gameState.screenWidth, 640) << "a size waits for the way back";
+    EXPECT_EQ(gameState.fullscreen, 1);
 }
 
 TEST_F(MenuInputTest, LongLabelsAreCut)

@@ -12,7 +12,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "core/config.h"
+#include "core/menu_texts.h"
 #include "core/state.h"
+#include "res/pak.h"
 #include "core/level.h"
 #include "store/highscore.h"
 #include "store/save_game.h"
@@ -487,6 +490,70 @@ TEST_F(SlotFileTest, LoadCopiesOnlySlotsTheLevelFilesCanHonour)
         } else {
             EXPECT_EQ(gameState.play.levelIndex, 99) << c.what << ": the game was not touched";
         }
+    }
+}
+
+TEST_F(SlotFileTest, SavingOverAUsedSlotAsksFirst)
+{
+    WriteSlot(3, 1, 0, 4, 50);
+    gameState.play.levelIndex = 6;
+    gameState.play.lives = 2;
+    SlotScreen s = {};
+    s.used[3] = 1;
+    s.selection = 3;
+    const struct {
+        int key;
+        int asking, answerYes, leave;
+    } steps[] = {
+        {KeyReturn, 1, 0, 0},   // the question, on No
+        {KeyDown, 1, 1, 0},     // Yes
+        {KeyEscape, 0, 1, 0},   // takes the question back, the screen stays
+        {KeyReturn, 1, 0, 0},   // asked again, on No again
+        {KeyReturn, 0, 0, 0},   // No: nothing written
+        {KeyReturn, 1, 0, 0},
+        {KeyUp, 1, 1, 0},
+        {KeyReturn, 0, 1, 1},   // Yes: written
+    };
+    for (const auto& step : steps) {
+        ReadSaveSlots();
+        uint32_t before = saveSlots[3].levelIndex;
+        SlotScreenRelease(&s, step.key);
+        EXPECT_EQ(s.asking, step.asking) << "key " << step.key;
+        EXPECT_EQ(s.answerYes, step.answerYes) << "key " << step.key;
+        EXPECT_EQ(s.leave, step.leave) << "key " << step.key;
+        ReadSaveSlots();
+        if (!step.leave)
+            EXPECT_EQ(saveSlots[3].levelIndex, before) << "key " << step.key;
+    }
+    EXPECT_EQ(s.result, 1);
+    EXPECT_EQ(saveSlots[3].levelIndex, 6u);
+    EXPECT_EQ(saveSlots[3].lives, 2);
+}
+
+TEST(SlotLineTest, EachLanguageGivesItsOwnPunctuation)
+{
+    const struct {
+        const char* lang;
+        std::u16string line;
+    } cases[] = {
+        {"en", u"Level 6: Easy"},
+        {"fr", u"Niveau 6\u00a0: Facile"},
+    };
+    for (const auto& c : cases) {
+        char path[PAK_PATH_MAX];
+        std::string member = std::string("zip:" KV_RUN_DIR "/data.pak,data/text_") + c.lang + ".txt";
+        ASSERT_TRUE(ResolvePakPath(member.c_str(), path));
+        UnicodeKeyFile file;
+        ASSERT_TRUE(file.Load(path));
+        ASSERT_TRUE(file.GetText("Level", textTable.Level));
+        ASSERT_TRUE(file.GetText("Easy", textTable.Easy));
+        ReadMenuTexts(file);
+        SaveSlot slot = {};
+        slot.slot = 0;
+        slot.levelIndex = 5;
+        ScreenLine line;
+        FormatSlotLine(slot, &line);
+        EXPECT_EQ(std::u16string((const char16_t*)line.units, line.length), c.line) << c.lang;
     }
 }
 

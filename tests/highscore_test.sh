@@ -119,7 +119,7 @@ shot table
 after_typing=$(first_name "$dir/score.zev")
 keys Escape
 sleep 1
-keys Up Return  # Quit from the main menu
+keys Up Return Down Return  # Quit from the main menu, Yes to the question
 for _ in $(seq 1 40); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.25

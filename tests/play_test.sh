@@ -131,7 +131,7 @@ if start_game "$dir" "$SUPERVISOR_CODE"; then
         check "the screenshot shows a picture, not a flat colour" \
             awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }'
     fi
-    keys Up Return  # Quit
+    keys Up Return Down Return  # Quit, and Yes to its question
     check "Quit from the main menu ends the program with 0" ends_with 0
 else
     check "the game window opens" false
@@ -277,7 +277,7 @@ if start_game "$dir"; then
     check "the game survives the mode change" alive
     xdotool mousemove --window "$new_window" 4 4
     sleep 0.3
-    keys Up Return
+    keys Up Return Down Return
     check "Quit after the mode change ends the program with 0" ends_with 0
 else
     check "the game window opens" false

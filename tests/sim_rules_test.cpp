@@ -446,4 +446,22 @@ TEST_F(RulesTest, TiltFollowsHeldKeysAndEasesBack)
     }
 }
 
+TEST_F(RulesTest, AStickHoldsTheBoardAtItsOwnAngle)
+{
+    for (int& key : gameState.heldKeys)
+        key = 0;
+    gameState.heldKeys[KeyTiltPlusX] = 1;  // the stick wins over a held key
+    gameState.play.tiltX = 0.9f;
+    gameState.play.tiltY = 0.5f;
+    gameState.stickX = -0.25f;
+    gameState.stickY = 0.0f;  // centred: that axis eases back as usual
+    TiltInput();
+    EXPECT_FLOAT_EQ(gameState.play.tiltX, -0.25f);
+    EXPECT_NEAR(gameState.play.tiltY, 0.4f, 1e-5f);
+    gameState.stickX = 0.0f;
+    TiltInput();
+    EXPECT_NEAR(gameState.play.tiltX, -0.25f + 0.025f, 1e-5f) << "let go, the keys take over";
+    gameState.heldKeys[KeyTiltPlusX] = 0;
+}
+
 }  // namespace

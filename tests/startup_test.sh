@@ -78,8 +78,9 @@ run_and_quit() {
     skip_logo
     bright=$(steady_brightness)
     # The pointer at the top hovers no menu entry; Up then Return picks the
-    # last entry, Quit, and any key release quits while the menu is bare.
-    xdotool mousemove 0 0 key Up key Return
+    # last entry, Quit, Down and Return answer Yes to its question, and any
+    # key release quits while the menu is bare.
+    xdotool mousemove 0 0 key Up key Return key Down key Return
     local start=$(date +%s.%N)
     sleep 0.5
     fading=$(screen_brightness)
