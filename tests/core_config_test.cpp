@@ -327,7 +327,8 @@ TEST_F(ConfigTest, ScoreServerKeysAreOptionalCheckedAndKeptOnSave)
     ASSERT_EQ(Load("ScoreHost=scores.example.org\nScorePort=5000\nMusic=0\n"), 1);
     appConfig.Music = 1;
     SaveConfig();
-    EXPECT_EQ(ReadAll("config.ini"), "Music=1\nScorePort=5000\nScoreHost=scores.example.org\n");
+    EXPECT_EQ(ReadAll("config.ini"), "SoundVolume=100\nMusicVolume=100\nFullscreen=1\nLang=en\n"
+                                     "Music=1\nScorePort=5000\nScoreHost=scores.example.org\n");
 }
 
 TEST_F(ConfigTest, FontSettingsOfEverySection)
