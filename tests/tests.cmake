@@ -37,11 +37,30 @@ foreach(src ${kv_unit_tests})
 endforeach()
 
 file(GLOB kv_script_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.sh)
+# A script made of case_<name> functions (see run_cases in tests/support/e2e.sh)
+# becomes one test per case, <script>.<name>, so that ctest -j runs its games
+# side by side instead of one after another.
 foreach(script ${kv_script_tests})
   get_filename_component(name ${script} NAME_WE)
-  add_test(NAME ${name} COMMAND ${KV_XVFB} bash ${script})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KV_TEST_ENV}"
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600)
+  # A case added to a script reruns this configuration.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+  file(STRINGS ${script} case_lines REGEX "^case_[a-z0-9_]+\\(\\)")
+  set(cases "")
+  foreach(line ${case_lines})
+    string(REGEX REPLACE "^case_([a-z0-9_]+)\\(\\).*" "\\1" case ${line})
+    list(APPEND cases ${case})
+  endforeach()
+  if(cases)
+    foreach(case ${cases})
+      add_test(NAME ${name}.${case} COMMAND ${KV_XVFB} bash ${script} ${case})
+      set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "${KV_TEST_ENV}"
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${KV_XVFB} bash ${script})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KV_TEST_ENV}"
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600)
+  endif()
 endforeach()
 
 # The include order of the folders, checked on the sources themselves.
