@@ -1,6 +1,7 @@
 # tests/<folder>_<what>_test.cpp   headless GoogleTest, links kv_<folder> (see layers.txt)
 # tests/<folder>_<what>_xtest.cpp  GoogleTest that opens a display: runs under its own Xvfb
-# tests/<what>_test.sh            end-to-end run of the real program under Xvfb
+# tests/<what>_test.sh            end-to-end run of the real program under Xvfb,
+#                                 a test of its own per case_<name> function
 #
 # Every test runs in the build tree with KV_RUN_DIR (the run directory with
 # data.pak), KV_SOURCE_DIR and KV_BUILD_DIR in its environment; tests/fixtures
