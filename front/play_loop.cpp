@@ -220,14 +220,11 @@ void PlayKeyRelease(SDLKey key)
     }
 }
 
+// The scene draws the sphere behind the board, only where the board leaves
+// the screen uncovered.
 void DrawPlayBackground()
 {
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-        glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -1.25f);
-        DrawBackgroundSphere(frameClock.factor, 0.00075f);
-    glPopMatrix();
+    QueueSceneBackdrop(frameClock.factor, 0.00075f);
 }
 
 void DrawPauseText()

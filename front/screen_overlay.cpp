@@ -322,14 +322,10 @@ bool PollOverlayEvents(bool f10Keeps, bool* screenshot)
 
 void DrawOverlayBackground(float speed)
 {
-    if (!gameState.drawBackground)
-        return;
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-        glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -1.25f);
-        DrawBackgroundSphere(frameClock.factor, speed);
-    glPopMatrix();
+    // Every overlay frame draws the scene, which puts the sphere behind the
+    // board.
+    if (gameState.drawBackground)
+        QueueSceneBackdrop(frameClock.factor, speed);
 }
 
 // Runs frames until a release, or until `frame` returns 0 (after that frame

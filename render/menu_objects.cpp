@@ -223,12 +223,13 @@ void SetMenuGLState(int width, int height)
 // Drawing
 // ---------------------------------------------------------------------------
 
-void DrawBackgroundSphere(float factor, float speed)
+// The textured inside of the sphere, turned a step further each frame; the
+// caller chooses how it meets the depth buffer.
+static void DrawSphereMesh(float factor, float speed)
 {
     float* a = menuObjects.angle;
     glColor4f(menuLightDiffuse[0], menuLightDiffuse[1], menuLightDiffuse[2], 1.0f);
     glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, menuObjects.backgroundTexture);
     glPushMatrix();
         glRotatef((cosf(a[0] * (float)M_PI / 32) + 1) * 180, 1, 0, 0);
@@ -239,9 +240,34 @@ void DrawBackgroundSphere(float factor, float speed)
         a[2] -= factor * speed;
         glCallList(menuObjects.sphereList);
     glPopMatrix();
-    glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, WHITE);
+}
+
+void DrawBackgroundSphere(float factor, float speed)
+{
+    glDisable(GL_DEPTH_TEST);
+        DrawSphereMesh(factor, speed);
+    glEnable(GL_DEPTH_TEST);
+}
+
+// Every fragment of the sphere lands on the far plane, where the cleared
+// depth buffer lets it through and anything already drawn holds it back:
+// the pixels the board covers are never textured at all, which on a
+// software renderer is most of the frame's fill. The sphere writes no depth,
+// so what follows still draws over it.
+void DrawBackgroundSphereBehind(float factor, float speed)
+{
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
+        glDepthRange(1.0, 1.0);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glPushMatrix();
+            glLoadIdentity();
+            glTranslatef(0.0f, 0.0f, -1.25f);
+            DrawSphereMesh(factor, speed);
+        glPopMatrix();
+    glPopAttrib();
 }
 
 void AdvanceMenuMarble(MenuMarble* marble, float factor)

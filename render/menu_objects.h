@@ -47,6 +47,10 @@ void SetMenuLightColour(float r, float g, float b, float a);
 
 // Turns by factor x speed per frame: 0.01 in the menus, 0.00075 in play.
 void DrawBackgroundSphere(float factor, float speed);
+// The same sphere behind what the frame holds so far, seen only where nothing
+// is drawn yet; placed on the modelview as the play frames place it. Needs a
+// depth buffer cleared this frame.
+void DrawBackgroundSphereBehind(float factor, float speed);
 void DrawMenuMarbles(float factor);
 // Mode 0 draws nothing, 1 is the menu's pulse, 2 pulses more without turning.
 void DrawLogo(int mode);

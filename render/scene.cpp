@@ -3,6 +3,7 @@
 #include "core/state.h"
 #include "render/board_lists.h"
 #include "render/hud.h"
+#include "render/menu_objects.h"
 #include "render/model3d.h"
 #include "render/quat.h"
 #include "render/theme.h"
@@ -10,6 +11,13 @@
 
 static const float AmbientBoard[4] = {0.25f, 0.25f, 0.25f, 1.0f};
 static const float AmbientMarble[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+
+// The background sphere asked for the next scene.
+struct SceneBackdrop {
+    bool queued;
+    float factor, speed;
+};
+static SceneBackdrop sceneBackdrop;
 
 // The marbles' texture varies the diffuse alpha only; the colour carries the
 // same alpha for the unlit passes.
@@ -236,6 +244,19 @@ static void DrawButtonsAndSunkDoors(const PlayState& play)
 }
 
 // A square shadow texture lying on the floor under an object at `lift`.
+// Drawn once the opaque floor, edge and ice hold the depth buffer, and before
+// anything blended, which must mix with the sphere behind it. The board's
+// current colour, texture and winding come back afterwards.
+static void DrawQueuedBackdrop()
+{
+    if (!sceneBackdrop.queued)
+        return;
+    sceneBackdrop.queued = false;
+    glPushAttrib(GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT);
+        DrawBackgroundSphereBehind(sceneBackdrop.factor, sceneBackdrop.speed);
+    glPopAttrib();
+}
+
 static void DrawShadowQuad(float x, float z, float lift, float half)
 {
     glPushMatrix();
@@ -367,6 +388,7 @@ static void DrawBoard(PlayState& play)
     glCallList(boardLists.boardEdge);
     DrawButtonsAndSunkDoors(play);
     glCallList(boardLists.board);
+    DrawQueuedBackdrop();
     DrawShadows(play, boardSize);
     DrawDoors(play);
     glCallList(boardLists.walls);
@@ -375,10 +397,16 @@ static void DrawBoard(PlayState& play)
     glShadeModel(GL_FLAT);
 }
 
+void QueueSceneBackdrop(float factor, float speed)
+{
+    sceneBackdrop = {true, factor, speed};
+}
+
 void DrawLevelScene(PlayState& play, bool hud)
 {
-    if (!gameState.drawBackground)
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sphere fills every pixel the board leaves, so the colour needs no
+    // clearing under it.
+    glClear(sceneBackdrop.queued ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The board is wound clockwise; the background sphere's list leaves the
     // other winding behind it.
     GLint frontFace;
@@ -390,6 +418,7 @@ void DrawLevelScene(PlayState& play, bool hud)
             DrawBoard(play);
         glPopMatrix();
     }
+    DrawQueuedBackdrop();  // when there was no board to draw it behind
     glFrontFace((GLenum)frontFace);
     Begin2D();
         if (hud)

@@ -77,10 +77,7 @@ db=$work/scores.db
 "$SERVER" --score-port "$PORT" --web-port "$WEB_PORT" --database "$db" --score-timeout 10 \
     >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
-for _ in $(seq 1 50); do
-    grep -q "web on" "$work/server.out" 2>/dev/null && break
-    sleep 0.1
-done
+wait_until 30 grep -q "web on" "$work/server.out"
 check "score server listening on port $PORT" grep -q "scores on 127.0.0.1:$PORT" "$work/server.out"
 # Scores already on the board: the game's 5000 comes third among them.
 sqlite3 "$db" "INSERT INTO scores (received, machine_id, name, difficulty, score, peer) VALUES
@@ -120,16 +117,11 @@ after_typing=$(first_name "$dir/score.zev")
 keys Escape
 sleep 1
 keys Up Return Down Return  # Quit from the main menu, Yes to the question
-for _ in $(seq 1 40); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.25
-done
+game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+wait_until 30 game_gone
 wait "$game_pid"; rc=$?
 game_pid=
-for _ in $(seq 1 50); do
-    grep -q stored "$work/server.err" && break
-    sleep 0.1
-done
+wait_until 20 grep -q stored "$work/server.err"
 
 # --- the leaderboard in a browser -------------------------------------------
 page="http://127.0.0.1:$WEB_PORT/leaderboard?difficulty=EASY"

@@ -53,7 +53,7 @@ run_installed() {
     local pid=$!
     if await_window; then
         skip_logo
-        xdotool mousemove 0 0 key Up key Return
+        xdotool mousemove 0 0 key Up key Return key Down key Return  # Quit, and Yes to its question
     else
         kill -KILL "$pid" 2>/dev/null
     fi
@@ -93,7 +93,7 @@ size=
 if await_window; then
     size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
     skip_logo
-    xdotool mousemove 0 0 key Up key Return
+    xdotool mousemove 0 0 key Up key Return key Down key Return  # Quit, and Yes to its question
 fi
 wait "$pid"; rc=$?
 check "XDG run exits 0" [ "$rc" = 0 ]

@@ -10,6 +10,9 @@
 # not depend on the shipped levels. Whether a game is over is read from the
 # main menu: only there does Options then Back write config.ini. Every run
 # works in its own copy of the run directory and is bounded by timeouts.
+#
+# Each case_<name> below is a test of its own (play_test.<name>), run side by
+# side with the others; `play_test.sh NAME...` runs some, no name runs all.
 set -u
 
 RUN_DIR=${KV_RUN_DIR:?KV_RUN_DIR not set}
@@ -65,14 +68,12 @@ alive() {
     [ -n "$state" ] && [ "${state#Z}" = "$state" ]
 }
 
+exited() { ! alive; }
+
 # Waits for the game to end by itself; true when it exited with rc.
 ends_with() {
     local rc
-    for _ in $(seq 1 60); do
-        alive || break
-        sleep 0.25
-    done
-    alive && return 1
+    wait_until 30 exited || return 1
     wait "$game_pid"; rc=$?
     game_pid=
     stop_game
@@ -99,189 +100,225 @@ win_level() { hold Right 1.2; sleep 2.5; }
 leave_screens() { sleep 0.5; keys Escape; sleep 0.5; keys Escape; sleep 0.5; }
 # The four numbers of a save slot: level index, difficulty, lives, score.
 slot_values() { od -An -t d4 -v "$1" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
+slot_holds() { [ "$(slot_values "$1")" = "$2" ]; }
 # Options, then Back (Up wraps to it), which saves the settings.
 options_back() { keys Down Return Up Return; sleep 0.5; }
 
 config_value() { sed -n "s/^$2=//p" "$1/config.ini" | tr -d '\r'; }
+config_says() { [ "$(config_value "$1" "$2")" = "$3" ]; }
+# Sets geometry (WxH) and new_window from the game's window, which the mode
+# change may have replaced; true when the size is the one given.
+display_is() {
+    geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
+    new_window=$(xdotool search --name "Kravelon" 2>/dev/null | head -1)
+    [ -n "$new_window" ] && geometry=$(xdotool getwindowgeometry "$new_window" | sed -n 's/.*Geometry: //p')
+    [ "$geometry" = "$1" ]
+}
 # True when Options then Back rewrote config.ini, which only the main menu
-# does: the file is dated back to 1970 first.
+# does: the file is dated back to 1970 first. The write is waited for; that
+# none comes, for a few seconds.
+config_rewritten() { [ "$(stat -c %Y "$1/config.ini")" -gt 0 ]; }
 in_main_menu() {
     touch -d @0 "$1/config.ini"
     options_back
-    [ "$(stat -c %Y "$1/config.ini")" -gt 0 ]
+    wait_until 15 config_rewritten "$1"
 }
-not_in_main_menu() { ! in_main_menu "$1"; }
+not_in_main_menu() {
+    touch -d @0 "$1/config.ini"
+    options_back
+    sleep 2
+    ! config_rewritten "$1"
+}
 
 # ---------------------------------------------------------------------------
 # Started from the menus and won with the arrow keys; a supervisor screenshot
 # on the way shows the board.
-dir=$(fresh_dir win)
-if start_game "$dir" "$SUPERVISOR_CODE"; then
-    new_game
-    keys F10
-    win_level
-    leave_screens
-    check "a won game returns to the main menu" in_main_menu "$dir"
-    check "F10 in supervisor mode writes ScreenShot00.bmp" test -s "$dir/ScreenShot00.bmp"
-    if [ -s "$dir/ScreenShot00.bmp" ]; then
-        convert "$dir/ScreenShot00.bmp" "$work/shot.png"
-        size=$(identify -format '%wx%h' "$work/shot.png")
-        spread=$(convert "$work/shot.png" -colorspace gray -format '%[fx:standard_deviation]' info:)
-        check "the screenshot is the 640x480 screen" test "$size" = "640x480"
-        check "the screenshot shows a picture, not a flat colour" \
-            awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }'
+case_win() {
+    local dir
+    dir=$(fresh_dir win)
+    if start_game "$dir" "$SUPERVISOR_CODE"; then
+        new_game
+        keys F10
+        win_level
+        leave_screens
+        check "a won game returns to the main menu" in_main_menu "$dir"
+        check "F10 in supervisor mode writes ScreenShot00.bmp" test -s "$dir/ScreenShot00.bmp"
+        if [ -s "$dir/ScreenShot00.bmp" ]; then
+            convert "$dir/ScreenShot00.bmp" "$work/shot.png"
+            size=$(identify -format '%wx%h' "$work/shot.png")
+            spread=$(convert "$work/shot.png" -colorspace gray -format '%[fx:standard_deviation]' info:)
+            check "the screenshot is the 640x480 screen" test "$size" = "640x480"
+            check "the screenshot shows a picture, not a flat colour" \
+                awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }'
+        fi
+        keys Up Return Down Return  # Quit, and Yes to its question
+        check "Quit from the main menu ends the program with 0" ends_with 0
+    else
+        check "the game window opens" false
     fi
-    keys Up Return Down Return  # Quit, and Yes to its question
-    check "Quit from the main menu ends the program with 0" ends_with 0
-else
-    check "the game window opens" false
-fi
-stop_game
+    stop_game
+}
 
 # ---------------------------------------------------------------------------
 # The same game on a slow machine: a test-only delay of 90 ms in every frame
 # (supervisor mode) brings the game down to about 10 frames a second, and the
 # same held keys that win at full speed still win.
-dir=$(fresh_dir slow)
-if KV_TEST_SLOW_FRAME_MS=90 start_game "$dir" "$SUPERVISOR_CODE"; then
-    new_game
-    win_level
-    leave_screens
-    check "the slowed game took its delay" grep -q "Slow frames: 90 ms" "$dir/out"
-    check "at 10 frames a second the same keys win the level" in_main_menu "$dir"
-else
-    check "the game window opens" false
-fi
-stop_game
+case_slow() {
+    local dir
+    dir=$(fresh_dir slow)
+    if KV_TEST_SLOW_FRAME_MS=90 start_game "$dir" "$SUPERVISOR_CODE"; then
+        new_game
+        win_level
+        leave_screens
+        check "the slowed game took its delay" grep -q "Slow frames: 90 ms" "$dir/out"
+        check "at 10 frames a second the same keys win the level" in_main_menu "$dir"
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+}
 
 # ---------------------------------------------------------------------------
 # Pause holds the board still; the pause menu resumes the game, and its Quit
 # entry ends the game and shows the main menu.
-dir=$(fresh_dir pause)
-if start_game "$dir"; then
-    new_game
-    keys p
-    hold Right 1.2
-    sleep 1.5
-    keys p
-    sleep 1
-    check "a paused game ignores the tilt keys" not_in_main_menu "$dir"
-    # The probe's Down and Up tilted the board a little: let it settle.
-    sleep 2
-    keys Escape
-    sleep 0.5
-    keys Return  # Play: resume
-    sleep 0.5
-    win_level
-    leave_screens
-    check "the game resumed from the pause menu can be won" in_main_menu "$dir"
+case_pause() {
+    local dir
+    dir=$(fresh_dir pause)
+    if start_game "$dir"; then
+        new_game
+        keys p
+        hold Right 1.2
+        sleep 1.5
+        keys p
+        sleep 1
+        check "a paused game ignores the tilt keys" not_in_main_menu "$dir"
+        # The probe's Down and Up tilted the board a little: let it settle.
+        sleep 2
+        keys Escape
+        sleep 0.5
+        keys Return  # Play: resume
+        sleep 0.5
+        win_level
+        leave_screens
+        check "the game resumed from the pause menu can be won" in_main_menu "$dir"
 
-    new_game
-    keys Escape Up Return  # Quit, the last entry of the pause menu
-    leave_screens
-    check "Quit in the pause menu ends the game at the main menu" in_main_menu "$dir"
-else
-    check "the game window opens" false
-fi
-stop_game
+        new_game
+        keys Escape Up Return  # Quit, the last entry of the pause menu
+        leave_screens
+        check "Quit in the pause menu ends the game at the main menu" in_main_menu "$dir"
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+}
 
 # ---------------------------------------------------------------------------
 # Given up with F1 down to the last life, then the marble dropped into the
 # hole: the game is lost and the main menu is back.
-dir=$(fresh_dir lose)
-if start_game "$dir"; then
-    new_game
-    for _ in 1 2 3 4 5; do  # 5 lives: four give-ups, the fifth is refused
-        keys F1
-        sleep 0.5
-        keys space
-    done
-    hold Left 1.2
-    sleep 3
-    leave_screens
-    check "a marble lost on the last life ends the game" in_main_menu "$dir"
-else
-    check "the game window opens" false
-fi
-stop_game
+case_lose() {
+    local dir
+    dir=$(fresh_dir lose)
+    if start_game "$dir"; then
+        new_game
+        for _ in 1 2 3 4 5; do  # 5 lives: four give-ups, the fifth is refused
+            keys F1
+            sleep 0.5
+            keys space
+        done
+        hold Left 1.2
+        sleep 3
+        leave_screens
+        check "a marble lost on the last life ends the game" in_main_menu "$dir"
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+}
 
 # With lives left, a lost marble only restarts the level.
-dir=$(fresh_dir lose_one)
-if start_game "$dir"; then
-    new_game
-    hold Left 1.2
-    sleep 3
-    keys space
-    check "a lost marble with lives left keeps the game going" not_in_main_menu "$dir"
-else
-    check "the game window opens" false
-fi
-stop_game
+case_lose_one() {
+    local dir
+    dir=$(fresh_dir lose_one)
+    if start_game "$dir"; then
+        new_game
+        hold Left 1.2
+        sleep 3
+        keys space
+        check "a lost marble with lives left keeps the game going" not_in_main_menu "$dir"
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+}
 
 # ---------------------------------------------------------------------------
 # The first shipped EASY level, a straight run to the right, is won with the
 # arrow keys: a game saved with F3 afterwards is at the second level. Loaded
 # from the game menu, that slot starts the second level with its score.
-dir=$(fresh_dir shipped shipped)
-if start_game "$dir"; then
-    new_game
-    win_level
-    sleep 0.5
-    keys space   # the level-won screen; the fly-out follows
-    sleep 3
-    keys space   # the next level's start screen
-    keys F3
-    sleep 1
-    keys Return  # the first slot
-    sleep 1
-    saved=$(slot_values "$dir/save/save00.sav")
-    check "F3 saves the game at the second level, EASY, 5 lives ($saved)" \
-        test "$(echo "$saved" | cut -d' ' -f1-3)" = "1 0 5"
-    score=$(echo "$saved" | cut -d' ' -f4)
-    check "the won level scored ($score)" test "${score:-0}" -gt 100
+case_shipped() {
+    local dir
+    dir=$(fresh_dir shipped shipped)
+    if start_game "$dir"; then
+        new_game
+        win_level
+        sleep 0.5
+        keys space   # the level-won screen; the fly-out follows
+        sleep 3
+        keys space   # the next level's start screen
+        keys F3
+        sleep 1
+        keys Return  # the first slot
+        wait_until 15 test -s "$dir/save/save00.sav"
+        saved=$(slot_values "$dir/save/save00.sav")
+        check "F3 saves the game at the second level, EASY, 5 lives ($saved)" \
+            test "$(echo "$saved" | cut -d' ' -f1-3)" = "1 0 5"
+        score=$(echo "$saved" | cut -d' ' -f4)
+        check "the won level scored ($score)" test "${score:-0}" -gt 100
 
-    keys Escape Up Return  # the pause menu's Quit
-    leave_screens
-    keys Return Down Return  # Game, Load Game
-    sleep 1
-    keys Return  # the first slot
-    sleep 1
-    keys space   # the loaded level's start screen
-    keys F3
-    sleep 1
-    keys Down Return  # the second slot
-    sleep 1
-    check "the loaded game plays on at its level with its score" \
-        test "$(slot_values "$dir/save/save01.sav")" = "$saved"
-else
-    check "the game window opens" false
-fi
-stop_game
+        keys Escape Up Return  # the pause menu's Quit
+        leave_screens
+        keys Return Down Return  # Game, Load Game
+        sleep 1
+        keys Return  # the first slot
+        sleep 1
+        keys space   # the loaded level's start screen
+        keys F3
+        sleep 1
+        keys Down Return  # the second slot
+        check "the loaded game plays on at its level with its score" \
+            wait_until 15 slot_holds "$dir/save/save01.sav" "$saved"
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+}
 
 # ---------------------------------------------------------------------------
 # 800x600 chosen in the options: nothing changes until Back, which reopens
 # the display and writes the size into config.ini.
-dir=$(fresh_dir resolution)
-if start_game "$dir"; then
-    keys Down Return Down Right
-    sleep 0.5
-    check "a chosen resolution waits for Back" test "$(config_value "$dir" Width)" = "640"
-    keys Up Up Return
-    sleep 3
-    check "config.ini holds the new width" test "$(config_value "$dir" Width)" = "800"
-    check "config.ini holds the new height" test "$(config_value "$dir" Height)" = "600"
-    geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
-    new_window=$(xdotool search --name "Kravelon" 2>/dev/null | head -1)
-    [ -n "$new_window" ] && geometry=$(xdotool getwindowgeometry "$new_window" | sed -n 's/.*Geometry: //p')
-    check "the display is 800x600" test "$geometry" = "800x600"
-    check "the game survives the mode change" alive
-    xdotool mousemove --window "$new_window" 4 4
-    sleep 0.3
-    keys Up Return Down Return
-    check "Quit after the mode change ends the program with 0" ends_with 0
-else
-    check "the game window opens" false
-fi
-stop_game
+case_resolution() {
+    local dir
+    dir=$(fresh_dir resolution)
+    if start_game "$dir"; then
+        keys Down Return Down Right
+        sleep 0.5
+        check "a chosen resolution waits for Back" test "$(config_value "$dir" Width)" = "640"
+        keys Up Up Return
+        wait_until 20 config_says "$dir" Width 800
+        check "config.ini holds the new width" test "$(config_value "$dir" Width)" = "800"
+        check "config.ini holds the new height" test "$(config_value "$dir" Height)" = "600"
+        wait_until 20 display_is 800x600
+        check "the display is 800x600" test "$geometry" = "800x600"
+        check "the game survives the mode change" alive
+        xdotool mousemove --window "$new_window" 4 4
+        sleep 0.3
+        keys Up Return Down Return
+        check "Quit after the mode change ends the program with 0" ends_with 0
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+}
 
+run_cases "$@"
 finish

@@ -18,6 +18,7 @@
 #include "core/level.h"
 #include "render/board_lists.h"
 #include "render/hud.h"
+#include "render/menu_objects.h"
 #include "render/model3d.h"
 #include "render/scene.h"
 #include "render/theme.h"
@@ -508,4 +509,96 @@ TEST_F(SceneTest, HudShowsLabelsAndValuesAndBlinksTheLastSecondsInHard)
     EXPECT_EQ(0, HudBlinkCounter);
 }
 
+// A stand-in for the background sphere: an orange ball around the eye.
+void MakeBackdropSphere()
+{
+    menuObjects.backgroundTexture = SolidTexture({255, 128, 0});
+    menuObjects.sphereList = glGenLists(1);
+    GLUquadric* quadric = gluNewQuadric();
+    gluQuadricTexture(quadric, GL_TRUE);
+    glNewList(menuObjects.sphereList, GL_COMPILE);
+        glFrontFace(GL_CW);
+        gluSphere(quadric, 3, 16, 16);
+    glEndList();
+    gluDeleteQuadric(quadric);
+    SetMenuLightColour(1, 1, 1, 1);
+}
+
+bool Same(Rgb a, Rgb b)
+{
+    return abs(a.r - b.r) <= 1 && abs(a.g - b.g) <= 1 && abs(a.b - b.b) <= 1;
+}
+
+// The backdrop is drawn after the board, only where the board left the
+// screen empty: beside the board it must look as if drawn first, on the
+// board it must not show, and a fading marble and its shadow hanging over
+// the edge must mix with it rather than with what the buffer held before.
+TEST_F(SceneTest, BackdropFillsOnlyWhatTheBoardLeavesAndShowsThroughWhatFades)
+{
+    MakeBackdropSphere();
+    PlayState& play = gameState.play;
+    gameState.drawBackground = 1;
+    PlaceBall(play, 0, 0, 0.1f, 4.0f);  // red, half beyond the left edge
+    play.balls[0].flags |= BallTeleportIn;
+    play.balls[0].scale = 40;
+
+    // The backdrop alone, the board alone, then both over a buffer filled
+    // with an odd green that must not show anywhere.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    PlaceCamera(0, -90, 1.3f);
+    glPushMatrix();
+        glLoadIdentity();
+        glTranslatef(0, 0, -1.25f);
+        DrawBackgroundSphere(0, 0);
+    glPopMatrix();
+    const Frame backdrop = Capture();
+    const Frame bare = Draw(0, -90, 1.3f);
+    const Rgb fill = {37, 201, 99};
+    glClearColor(fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);
+    QueueSceneBackdrop(0, 0);
+    const Frame scene = Draw(0, -90, 1.3f);
+
+    const float ballX = 0.1f * 64, ballY = 4 * 64, shadowHalf = 24;
+    int bx, by, fx, fy, mx, my, x0, y0, x1, y1;
+    Project(-2 * 64, 4 * 64, 0, &bx, &by);                          // beside the board
+    Project(5.5f * 64, 6.5f * 64, 0, &fx, &fy);                     // the floor
+    Project(ballX - 20, ballY, play.balls[0].sceneY, &mx, &my);     // the marble, off the board
+    Project(ballX - shadowHalf, ballY - shadowHalf, 0, &x0, &y0);  // the shadow's square
+    Project(ballX + shadowHalf, ballY + shadowHalf, 0, &x1, &y1);
+    ASSERT_TRUE(bx >= 0 && mx >= 0 && mx < fx);
+    EXPECT_TRUE(Same(backdrop.At(bx, by), {255, 128, 0})) << "the stand-in covers the view";
+
+    int wrong = 0, shadowOnly = 0, shadowWrong = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const Rgb s = scene.At(x, y), b = bare.At(x, y);
+            const bool shaded = x >= std::min(x0, x1) && x <= std::max(x0, x1)
+                && y >= std::min(y0, y1) && y <= std::max(y0, y1);
+            const bool black = b.r == 0 && b.g == 0 && b.b == 0;
+            const bool empty = black && !shaded;
+            if (black && shaded) {
+                // 40 % black over the backdrop leaves 60 % of it; the
+                // square's rounded border may miss the shadow.
+                const bool dark = Same(s, {153, 77, 0}) || Same(s, {153, 76, 0});
+                shadowOnly += dark;
+                shadowWrong += !dark && !Same(s, backdrop.At(x, y));
+            }
+            wrong += Same(s, fill) || (empty && !Same(s, backdrop.At(x, y)));
+        }
+    EXPECT_EQ(0, wrong) << "pixels left as they were, or empty ones not the backdrop";
+    EXPECT_GT(shadowOnly, 0) << "some of the shadow lies beside the board";
+    EXPECT_EQ(0, shadowWrong) << "the fading shadow darkens the backdrop there";
+    EXPECT_TRUE(Same(scene.At(fx, fy), bare.At(fx, fy))) << "the floor hides the backdrop";
+
+    const Rgb over = scene.At(mx, my), overBlack = bare.At(mx, my);
+    EXPECT_GT(over.r, 60) << "the fading marble still shows";
+    EXPECT_GT(over.g, overBlack.g + 20) << "the backdrop shows through the fading marble";
+    EXPECT_LT(over.g, 128 - 20) << "and is darkened by it and its shadow";
+    gameState.drawBackground = 0;
+}
+
 }  // namespace
+

@@ -1,6 +1,7 @@
 # tests/<folder>_<what>_test.cpp   headless GoogleTest, links kv_<folder> (see layers.txt)
 # tests/<folder>_<what>_xtest.cpp  GoogleTest that opens a display: runs under its own Xvfb
-# tests/<what>_test.sh            end-to-end run of the real program under Xvfb
+# tests/<what>_test.sh            end-to-end run of the real program under Xvfb,
+#                                 a test of its own per case_<name> function
 #
 # Every test runs in the build tree with KV_RUN_DIR (the run directory with
 # data.pak), KV_SOURCE_DIR and KV_BUILD_DIR in its environment; tests/fixtures
@@ -37,11 +38,30 @@ foreach(src ${kv_unit_tests})
 endforeach()
 
 file(GLOB kv_script_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.sh)
+# A script made of case_<name> functions (see run_cases in tests/support/e2e.sh)
+# becomes one test per case, <script>.<name>, so that ctest -j runs its games
+# side by side instead of one after another.
 foreach(script ${kv_script_tests})
   get_filename_component(name ${script} NAME_WE)
-  add_test(NAME ${name} COMMAND ${KV_XVFB} bash ${script})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KV_TEST_ENV}"
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600)
+  # A case added to a script reruns this configuration.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+  file(STRINGS ${script} case_lines REGEX "^case_[a-z0-9_]+\\(\\)")
+  set(cases "")
+  foreach(line ${case_lines})
+    string(REGEX REPLACE "^case_([a-z0-9_]+)\\(\\).*" "\\1" case ${line})
+    list(APPEND cases ${case})
+  endforeach()
+  if(cases)
+    foreach(case ${cases})
+      add_test(NAME ${name}.${case} COMMAND ${KV_XVFB} bash ${script} ${case})
+      set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "${KV_TEST_ENV}"
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${KV_XVFB} bash ${script})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KV_TEST_ENV}"
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600)
+  endif()
 endforeach()
 
 # The include order of the folders, checked on the sources themselves.

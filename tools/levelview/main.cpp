@@ -277,8 +277,8 @@ bool SaveFrame(const char* path, int width, int height)
     return WritePng(path, flipped.data(), width, height);
 }
 
-// One frame as the play loop draws it: the sphere on a cleared depth buffer,
-// then the scene from the camera.
+// One frame as the play loop draws it: the scene from the camera, with the
+// sphere behind the board.
 void DrawPlayFrame(const Options& o, PlayState& play)
 {
     if (o.menu) {
@@ -286,12 +286,8 @@ void DrawPlayFrame(const Options& o, PlayState& play)
         DrawFooterLine();
         return;
     }
-    if (o.background) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -1.25f);
-        DrawBackgroundSphere(1.0f, 0.00075f);
-    }
+    if (o.background)
+        QueueSceneBackdrop(1.0f, 0.00075f);
     PlaceCamera(o.yaw, o.pitch, o.distance);
     DrawLevelScene(play, o.hud != 0);
 }
