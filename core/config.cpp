@@ -87,7 +87,7 @@ static void CheckSettings()
     appConfig.Sound = ZeroUnlessBelow(appConfig.Sound, 2);
 }
 
-void SaveConfig()
+int SaveConfig()
 {
     const struct {
         const char* key;
@@ -102,7 +102,7 @@ void SaveConfig()
         snprintf(text, sizeof(text), "%d", v.value);
         appConfig.ConfigIni.SetValue(v.key, text);
     }
-    appConfig.ConfigIni.Save(kConfigFile);
+    return appConfig.ConfigIni.Save(kConfigFile) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -74,6 +74,6 @@ int LoadConfigAndTexts();
 
 // Writes the known settings back into config.ini. Keys the file did not
 // have are not added; its other lines are kept.
-void SaveConfig();
+int SaveConfig();  // 0 when config.ini could not be written (the old one stays)
 
 #endif

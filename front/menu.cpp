@@ -19,6 +19,8 @@
 #include "front/screen_credits.h"
 #include "front/screen_highscore.h"
 #include "front/screen_slots.h"
+#include "front/screen_frame.h"
+#include "front/screen_notice.h"
 #include "render/text.h"
 
 MenuPage MainMenu, GameMenu, OptionsMenu, PauseMenu;
@@ -204,7 +206,8 @@ void ApplyOptions()
     appConfig.Sound = gameState.soundOn;
     appConfig.Reflect = gameState.reflections;
     appConfig.MipMapping = gameState.mipmapping;
-    SaveConfig();
+    if (!SaveConfig())
+        ShowWriteFailure();
 }
 
 void ApplyMenuItem(int itemId)

@@ -24,6 +24,8 @@
 #include "render/theme.h"
 #include "res/pak.h"
 #include "store/screenshot.h"
+#include "front/screen_frame.h"
+#include "front/screen_notice.h"
 #include "render/draw2d.h"
 #include "front/screen_highscore.h"
 #include "front/screen_slots.h"
@@ -116,7 +118,8 @@ void TakePlayScreenshot()
 {
     char name[32];
     snprintf(name, sizeof name, "ScreenShot%02d.bmp", gameState.screenshotCount);
-    TakeScreenshot(name);
+    if (!TakeScreenshot(name))
+        ShowWriteFailure();
     ++gameState.screenshotCount;
 }
 

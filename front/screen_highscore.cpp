@@ -13,6 +13,7 @@
 #include "net/score_client.h"
 #include "render/draw2d.h"
 #include "front/screen_frame.h"
+#include "front/screen_notice.h"
 #include "render/text.h"
 
 namespace {
@@ -59,7 +60,8 @@ void ResetCurrentTable(HighScoreScreen* s)
 {
     int d = CurrentDifficulty();
     ResetHighScores(d);
-    SaveHighScores(s->scoreFile);
+    if (!SaveHighScores(s->scoreFile))
+        ShowWriteFailure();
     s->textTable = d;
     s->textsChanged = 1;
 }
@@ -172,8 +174,8 @@ float HighScoreScrollOffset(const HighScoreScreen* s, int screenHeight)
 
 void HighScoreLeave(HighScoreScreen* s)
 {
-    if (s->afterGame)
-        SaveHighScores(s->scoreFile);
+    if (s->afterGame && !SaveHighScores(s->scoreFile))
+        ShowWriteFailure();
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "render/scene.h"
 #include "render/theme.h"
 #include "store/screenshot.h"
+#include "front/screen_notice.h"
 #include "render/draw2d.h"
 #include "render/text.h"
 
@@ -234,7 +235,8 @@ void TakeOverlayScreenshot()
 {
     char name[32];
     snprintf(name, sizeof name, "ScreenShot%02d.bmp", gameState.screenshotCount);
-    TakeScreenshot(name);
+    if (!TakeScreenshot(name))
+        ShowWriteFailure();
     ++gameState.screenshotCount;
 }
 

@@ -12,6 +12,7 @@
 #include "res/pak.h"
 #include "render/draw2d.h"
 #include "front/screen_frame.h"
+#include "front/screen_notice.h"
 #include "render/text.h"
 
 namespace {
@@ -30,6 +31,8 @@ void ConfirmSlot(SlotScreen* s)
     if (!s->loading) {
         // A slot that could not be written is no save to go back to.
         s->result = WriteSaveGame(s->selection) ? 1 : 0;
+        if (!s->result)
+            ShowWriteFailure();
         s->leave = 1;
         return;
     }

@@ -1,11 +1,14 @@
 #include "res/ini_file.h"
 
 #include "platform/platform.h"
+#include "platform/safe_file.h"
 #include "res/pak.h"
 
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
+
+#include <string>
 
 IniFile::IniFile() : entries(nullptr) {}
 
@@ -113,11 +116,12 @@ bool IniFile::Load(const char* name)
 
 bool IniFile::Save(const char* path) const
 {
-    FILE* file = fopen(path, "wt");
-    if (!file)
-        return false;
-    for (IniEntry* e = entries; e; e = e->next)
-        fprintf(file, "%s=%s\n", e->key.c_str(), e->value.c_str());
-    fclose(file);
-    return true;
+    std::string text;
+    for (IniEntry* e = entries; e; e = e->next) {
+        text += e->key.c_str();
+        text += '=';
+        text += e->value.c_str();
+        text += '\n';
+    }
+    return WriteFileSafely(path, text.data(), text.size()) != 0;
 }

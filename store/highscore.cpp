@@ -1,5 +1,7 @@
 #include "store/highscore.h"
 
+#include "platform/safe_file.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -140,11 +142,7 @@ int SaveHighScores(const char* fileName)
             out += EntryBytes;
         }
     }
-    FILE* file = fopen(fileName, "wb");
-    if (!file)
-        return 0;
-    bool ok = fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    return fclose(file) == 0 && ok;
+    return WriteFileSafely(fileName, bytes, sizeof bytes);
 }
 
 int InsertHighScore(const HighScoreEntry& candidate, int difficulty)
