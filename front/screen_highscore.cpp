@@ -209,7 +209,7 @@ int RenderAscii(TextFont* font, const char* text)
 void RenderRow(HighScoreTexts* t, int rank, const HighScoreEntry& entry)
 {
     char number[32];
-    snprintf(number, sizeof number, "% 2d", (int)(entry.levelIndex + 1));
+    snprintf(number, sizeof number, "% 2lld", (long long)entry.levelIndex + 1);
     t->rows[rank][0] = RenderAscii(&t->small, number);
     // The stored name need not be terminated: take at most its 20 characters.
     WChar name[HighScoreNameUnits];

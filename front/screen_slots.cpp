@@ -85,7 +85,8 @@ int SaveSlotPlayable(const SaveSlot& slot, const int levelCounts[3])
     if (slot.difficulty > 2)
         return 0;
     int count = levelCounts[slot.difficulty];
-    return count > 0 && slot.levelIndex < (uint32_t)count && slot.lives >= 1;
+    return count > 0 && slot.levelIndex < (uint32_t)count && slot.lives >= 1
+           && slot.lives <= LivesMax;
 }
 
 int CountDifficultyLevels(int difficulty)
@@ -135,7 +136,7 @@ void SlotLine(const SaveSlot& slot, ScreenLine* line)
     }
     const WString* words[3] = {&textTable.Easy, &textTable.Normal, &textTable.Hard};
     char number[16];
-    snprintf(number, sizeof number, " %u : ", (unsigned)slot.levelIndex + 1u);
+    snprintf(number, sizeof number, " %llu : ", (unsigned long long)slot.levelIndex + 1);
     LineAppend(line, textTable.Level.text);
     LineAppendAscii(line, number);
     LineAppend(line, words[slot.difficulty]->text);
