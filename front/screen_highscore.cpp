@@ -41,6 +41,8 @@ void SendConfirmedScore(HighScoreScreen* s)
     for (int i = 0; i <= s->nameLength; ++i)
         name[i] = (char)(s->name[i] & 0xFF);
     const char* word = DifficultyWord(CurrentDifficulty());
+    // The send may take a few seconds with a slow network: say so.
+    ShowNoticeFrame("Sending score...");
     if (!s->sendScore || !s->sendScore(name, word, gameState.play.candidate.score))
         fprintf(stderr, "Score not sent...\n");
 }
