@@ -168,8 +168,10 @@ TEST_F(StoreTest, DamagedScoreFileIsResetAndRewritten)
     }
 }
 
-TEST_F(StoreTest, UnterminatedNameIsCutToItsField)
+TEST_F(StoreTest, UnterminatedNameSurvivesRewrite)
 {
+    // A name filling all 21 units is kept whole: rewriting the file must give
+    // back the bytes it read, not lose the last unit.
     std::vector<unsigned char> bytes(1680, 'x');
     WriteTempFile("unused", {});
     FILE* f = fopen("score.zev", "wb");
@@ -177,7 +179,9 @@ TEST_F(StoreTest, UnterminatedNameIsCutToItsField)
     fclose(f);
     ASSERT_EQ(LoadHighScores("score.zev"), 1);
     EXPECT_EQ(highScoreTables[0][0].name[19], ('x' << 8) | 'x');
-    EXPECT_EQ(highScoreTables[0][0].name[20], 0);
+    EXPECT_EQ(highScoreTables[0][0].name[20], ('x' << 8) | 'x');
+    ASSERT_EQ(SaveHighScores("score.zev"), 1);
+    EXPECT_EQ(ReadAll("score.zev"), bytes);
 }
 
 TEST_F(StoreTest, InsertGoesBelowEqualScores)
