@@ -643,6 +643,14 @@ void MenuFrame()
     if (gameState.fadeIn == 0.0f && gameState.fadeOut == 0.0f)
         DrawPointer((float)gameState.mouseX, (float)gameState.mouseY, 8.0f);
     DrawFooterLine();
+    MenuFrameInput();
+}
+
+void MenuFrameInput()
+{
+    // What the player does while the menu fades in is not kept for later.
+    if (gameState.fadeIn != 0.0f)
+        DropQueuedInput();
     if (gameState.fadeIn != 0.0f || gameState.fadeOut != 0.0f)
         return;
     int itemId = -1, choiceId = -1;

@@ -237,8 +237,8 @@ void DrawPauseText()
     End2D();
 }
 
-// The play frame hands the rest of the queue to the menu once it is open
-// or the game is over.
+// The play frame stops reading the queue once the menu is open or the game
+// is over.
 bool PlayOwnsFrame()
 {
     return gameState.inGame && !gameState.menuActive;
@@ -439,9 +439,7 @@ void PlayFrame()
     DrawLevelScene(gameState.play, true);
     DrawPauseText();
 
-    SDL_Event event;
-    while (PlayOwnsFrame() && SDL_PollEvent(&event))
-        PlayEvent(event);
+    PlayEvents();
     SetHeldKeys(SDL_GetKeyState(nullptr));
     if (gameState.frozen || !PlayOwnsFrame())
         return;
@@ -457,6 +455,17 @@ void PlayFrame()
         MessageScreen(MessageCodeGameWin);
         EndGame();
     }
+}
+
+void PlayEvents()
+{
+    SDL_Event event;
+    while (PlayOwnsFrame() && SDL_PollEvent(&event))
+        PlayEvent(event);
+    // Keys typed after Escape were meant for the game, not for the pause
+    // menu that opened under them.
+    if (!PlayOwnsFrame())
+        DropQueuedInput();
 }
 
 void EndGame()

@@ -220,6 +220,8 @@ int RunSlotScreen(int loading)
         DrawSlotScreen(&s, &texts);
         FinishScreenFrame(1);
     }
+    // The rest of the queue was typed at this screen, not at the next one.
+    DropQueuedInput();
     CloseFont(&texts.title);
     CloseFont(&texts.list);
     return s.result;
