@@ -64,7 +64,9 @@ extern FontSettings fontGameBig, fontGameSmall, fontGameSmallNumber, fontCreditB
 
 // Reads section of the local INI file iniPath into settings. Missing keys
 // take their defaults: Font empty, Size 8, colours white, no shadow; so does
-// every number a malformed value does not give.
+// every number a malformed value does not give. A size outside 1..256 is the
+// default 8; colours are clamped to 0..1 (not a number: 1), shadow offsets
+// to -64..64.
 void LoadFontSettings(const char* iniPath, const char* section, FontSettings* settings);
 
 // Settings, texts and font settings. 0 when the language file or a required
