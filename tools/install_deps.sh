@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick sox
   iproute2
+  clang llvm libclang-rt-14-dev
 )
 
 missing=()
