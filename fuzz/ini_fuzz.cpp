@@ -6,7 +6,6 @@
 #include "platform/platform.h"
 #include "res/ini_file.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(ini.Save("saved.ini"));
     IniFile back;
     back.Load("saved.ini");
-    // Saving writes newest first and loading puts each line first: the
-    // entries come back in the same order, each as it was
+    // What was saved loads back as the same entries in the same order, so
+    // the same entry of a repeated key wins
     std::vector<std::string> kept, read;
     // ("=" alone is too short a line to be read, and harmless to lose.)
     for (IniEntry* e = ini.entries; e; e = e->next)
@@ -32,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             kept.push_back(std::string(e->key.c_str()) + "=" + e->value.c_str());
     for (IniEntry* e = back.entries; e; e = e->next)
         read.push_back(std::string(e->key.c_str()) + "=" + e->value.c_str());
-    std::reverse(read.begin(), read.end());
     FUZZ_CHECK(kept == read);
     char out[64];
     for (const char* section : {"FontMenuBig", "x", ""})

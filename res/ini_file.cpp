@@ -116,12 +116,11 @@ bool IniFile::Load(const char* name)
 
 bool IniFile::Save(const char* path) const
 {
+    // Oldest first, the order the lines were read in: written newest first,
+    // a key the file holds twice would come back with its other value winning,
+    // and the setting just chosen would be lost at the next start.
     std::string text;
-    for (IniEntry* e = entries; e; e = e->next) {
-        text += e->key.c_str();
-        text += '=';
-        text += e->value.c_str();
-        text += '\n';
-    }
+    for (IniEntry* e = entries; e; e = e->next)
+        text.insert(0, std::string(e->key.c_str()) + "=" + e->value.c_str() + "\n");
     return WriteFileSafely(path, text.data(), text.size()) != 0;
 }

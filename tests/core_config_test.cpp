@@ -195,7 +195,23 @@ TEST_F(ConfigTest, SaveWritesKnownKeysBackWithoutAddingAny)
     appConfig.SendScore = 1;  // no SendScore line: stays out of the file
     SaveConfig();
     EXPECT_EQ(ReadAll("config.ini"),
-              "Custom=x=y\nReflect=7\nSound=1\nMusic=1\nLevel=1\nHeight=600\nWidth=800\nLang=fr\n");
+              "Lang=fr\nWidth=800\nHeight=600\nLevel=1\nMusic=1\nSound=1\nReflect=7\nCustom=x=y\n");
+}
+
+// A key the file holds twice: the later line counts, and the setting chosen
+// in the options must still count after the next start. Writing the file
+// newest first used to bring the other line's value back.
+TEST_F(ConfigTest, RepeatedKeysKeepTheChosenSettingAfterARestart)
+{
+    Load("Level=2\nWidth=1024\nHeight=768\nLevel=0\nMusic=1\n");
+    EXPECT_EQ(appConfig.Level, 0);
+    appConfig.Level = 1;
+    ASSERT_EQ(SaveConfig(), 1);
+    for (int start = 0; start < 2; ++start) {
+        LoadConfigAndTexts();
+        EXPECT_EQ(appConfig.Level, 1) << "start " << start;
+        ASSERT_EQ(SaveConfig(), 1);
+    }
 }
 
 TEST_F(ConfigTest, FontSettingsOfEverySection)
