@@ -38,10 +38,14 @@ void OpenNotice(Notice* n, const char* text)
 
 void DrawNotice(Notice* n)
 {
-    glClear(GL_COLOR_BUFFER_BIT);
-    Begin2D();
-        DrawText(&n->font, n->id, 0, 0, gameState.screenWidth, gameState.screenHeight, 1, 1);
-    End2D();
+    // Whatever the caller drew last, the notice covers the whole window.
+    glPushAttrib(GL_VIEWPORT_BIT);
+        glViewport(0, 0, gameState.screenWidth, gameState.screenHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Begin2D();
+            DrawText(&n->font, n->id, 0, 0, gameState.screenWidth, gameState.screenHeight, 1, 1);
+        End2D();
+    glPopAttrib();
     SDL_GL_SwapBuffers();
 }
 
