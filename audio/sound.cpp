@@ -205,7 +205,7 @@ void SoundSample::Play()
     if (!sample)
         return;
     SDLMikModLock lock;
-    Sample_Play(sample, 0, SFX_CRITICAL);
+    voice = Sample_Play(sample, 0, SFX_CRITICAL);
 }
 
 void SoundSample::Free()
@@ -213,8 +213,12 @@ void SoundSample::Free()
     if (!sample)
         return;
     SDLMikModLock lock;
+    // The mixer would go on reading a sample freed under a playing voice.
+    if (voice >= 0)
+        Voice_Stop((SBYTE)voice);
     Sample_Free(sample);
     sample = nullptr;
+    voice = -1;
 }
 
 // --- MusicModule ---------------------------------------------------------------

@@ -24,10 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SDL_RWclose(rw);
     if (sample) {
         SDLMikMod_Lock();
-        Sample_Play(sample, 0, SFX_CRITICAL);
+        SBYTE voice = Sample_Play(sample, 0, SFX_CRITICAL);
         SDLMikMod_Unlock();
         SDL_Delay(1);  // the mixing thread takes its turn
         SDLMikMod_Lock();
+        // Freed under a playing voice, the sample would still be mixed.
+        if (voice >= 0)
+            Voice_Stop(voice);
         Sample_Free(sample);
         SDLMikMod_Unlock();
     }

@@ -35,6 +35,24 @@ TEST_F(AudioTest, ModuleAndSampleLoadFromDataPak)
     Sample_Free(sample);
 }
 
+// An effect freed while it plays (the game frees every effect at shutdown,
+// a click's sound may still be playing) must be stopped first: MikMod's
+// mixer thread went on reading the freed sample. The sanitizer build sees
+// such a read; the mixer gets many chances here.
+TEST_F(AudioTest, AnEffectFreedWhilePlayingIsStoppedFirst)
+{
+    for (int i = 0; i < 60; i++) {
+        SoundSample effect;
+        effect.Load(soundEffectPaths[SOUND_BONUS]);
+        effect.Play();
+        EXPECT_GE(effect.voice, 0);
+        SDL_Delay(i % 3);
+        effect.Free();
+        EXPECT_EQ(effect.voice, -1);
+        SDL_Delay(1);
+    }
+}
+
 TEST_F(AudioTest, EveryEffectAndModuleOfTheTablesLoads)
 {
     for (int i = 0; i < SOUND_COUNT; i++) {
