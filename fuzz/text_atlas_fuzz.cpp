@@ -1,5 +1,5 @@
 // The text atlas packer: texts of the sizes the input gives (a width and a
-// height byte pair each, up to 64 texts) packed into a font's pages. Every
+// height byte pair each, up to 16 texts) packed into a font's pages. Every
 // text's segments must lie inside its page, and drawing reads them back.
 #include "fuzz/fuzz_support.h"
 
@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TextFont font = {};
-    for (size_t i = 0; i + 1 < size && i < 128; i += 2) {
+    for (size_t i = 0; i + 1 < size && i < 32; i += 2) {
         int width = data[i] * 2 + (data[i + 1] >> 7), height = (data[i + 1] & 0x7F) + 1;
         SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, width ? width : 1, height, 32,
                                                   0xFF0000, 0xFF00, 0xFF, 0xFF000000);

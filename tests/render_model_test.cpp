@@ -251,8 +251,11 @@ TEST(ModelNormals, WeldedNormalsMatchTheirDefinition)
     Model3D m = BumpyGrid(12);
     ComputeVertexNormals(&m);
     std::vector<float> expected = BruteForceNormals(m);
+    // Bit for bit: the same sums in the same order (a triangle with the
+    // corner that is not a number gives NaN in both).
     for (int i = 0; i < m.vertexCount * 3; i++)
-        ASSERT_EQ(expected[i], m.vertexNormals[i]) << "vertex " << i / 3 << " axis " << i % 3;
+        EXPECT_EQ(0, memcmp(&expected[i], &m.vertexNormals[i], sizeof(float)))
+            << "vertex " << i / 3 << " axis " << i % 3 << ": " << expected[i] << " " << m.vertexNormals[i];
     FreeModel3D(&m);
 }
 
