@@ -18,7 +18,8 @@ set(KV_TEST_ENV
 set(KV_DISPLAY_TEST_ENV ${KV_TEST_ENV})
 if(KV_SANITIZE)
   list(APPEND KV_DISPLAY_TEST_ENV
-    "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1")
+    "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1"
+    KV_E2E_SLOWDOWN=2)
 endif()
 
 file(GLOB kv_unit_tests CONFIGURE_DEPENDS
