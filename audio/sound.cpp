@@ -172,7 +172,7 @@ static SAMPLE* LoadCheckedSample(const char* pakPath)
     char why[128];
     if (!CheckWavBytes(bytes, size, why, sizeof why)) {
         fprintf(stderr, "%s: %s\n", pakPath, why);
-    } else if (SDL_RWops* checked = SDL_RWFromConstMem(bytes, (int)size)) {
+    } else if (SDL_RWops* checked = SDL_RWFromConstMem(bytes, (int)WavRiffLength(bytes, size))) {
         loaded = SDLMikMod_LoadSampleRW(checked);
         SDL_RWclose(checked);
     }

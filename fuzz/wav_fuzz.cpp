@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char why[128];
     if (!CheckWavBytes(data, size, why, sizeof why))
         return 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, (int)size);
+    SDL_RWops* rw = SDL_RWFromConstMem(data, (int)WavRiffLength(data, size));
     SAMPLE* sample = SDLMikMod_LoadSampleRW(rw);
     SDL_RWclose(rw);
     // Loading only: playing each sample and freeing it at once crashes

@@ -78,6 +78,14 @@ bool CheckWavBytes(const unsigned char* data, size_t size, char* why, size_t why
     return Refuse(why, whySize, haveFormat ? "no sample data" : "no format chunk");
 }
 
+size_t WavRiffLength(const unsigned char* data, size_t size)
+{
+    if (size < 8)
+        return size;
+    uint64_t riffEnd = 8 + (uint64_t)Le32(data + 4);
+    return riffEnd < size ? (size_t)riffEnd : size;
+}
+
 // ---------------------------------------------------------------------------
 // PNG
 // ---------------------------------------------------------------------------

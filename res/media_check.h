@@ -21,6 +21,10 @@ enum { IMAGE_SIDE_MAX = 8192, IMAGE_PIXELS_MAX = 4096 * 4096 };
 // all lie within the file and whose "fmt " comes before a non-empty "data".
 // false with the reason in why (whySize bytes) otherwise.
 bool CheckWavBytes(const unsigned char* data, size_t size, char* why, size_t whySize);
+// The bytes of a checked WAV that its RIFF chunk covers: only they go to the
+// library, whose own reader walks on past the RIFF's end (and can loop for
+// ever in what follows).
+size_t WavRiffLength(const unsigned char* data, size_t size);
 
 // A PNG whose chunks all lie within the file, starting with a well-formed
 // IHDR of at most IMAGE_SIDE_MAX per side and IMAGE_PIXELS_MAX pixels, and
