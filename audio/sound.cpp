@@ -9,9 +9,12 @@
 
 #include "platform/platform.h"
 #include "platform/sdl_mikmod.h"
+#include "res/media_check.h"
 #include "res/pak.h"
 
 #include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
 
 #include <new>
 
@@ -152,6 +155,31 @@ void UpdateFadingOut(float step)
 
 // --- SoundSample ---------------------------------------------------------------
 
+// MikMod takes a WAV's data size as the sample's length and its mixer later
+// reads that many bytes: a file cut short would be read past its end on the
+// mixing thread. Only a file whose sizes all hold reaches the library, and
+// only the bytes that were checked.
+static SAMPLE* LoadCheckedSample(const char* pakPath)
+{
+    SDL_RWops* stream = OpenPakPathRW(pakPath);
+    size_t size = 0;
+    unsigned char* bytes = ReadWholeStream(stream, MEDIA_FILE_MAX, &size);
+    if (stream)
+        SDL_RWclose(stream);
+    if (!bytes)
+        return nullptr;
+    SAMPLE* loaded = nullptr;
+    char why[128];
+    if (!CheckWavBytes(bytes, size, why, sizeof why)) {
+        fprintf(stderr, "%s: %s\n", pakPath, why);
+    } else if (SDL_RWops* checked = SDL_RWFromConstMem(bytes, (int)WavRiffLength(bytes, size))) {
+        loaded = SDLMikMod_LoadSampleRW(checked);
+        SDL_RWclose(checked);
+    }
+    free(bytes);
+    return loaded;
+}
+
 SoundSample::~SoundSample()
 {
     Free();
@@ -160,10 +188,7 @@ SoundSample::~SoundSample()
 void SoundSample::Load(const char* pakPath)
 {
     Free();
-    SDL_RWops* stream = OpenPakPathRW(pakPath);
-    sample = SDLMikMod_LoadSampleRW(stream);
-    if (stream)
-        SDL_RWclose(stream);
+    sample = LoadCheckedSample(pakPath);
     if (!sample)
         FatalError("Couldn't Load Sample: %s\n", pakPath);
     sample->panning = PAN_CENTER;
@@ -180,7 +205,7 @@ void SoundSample::Play()
     if (!sample)
         return;
     SDLMikModLock lock;
-    Sample_Play(sample, 0, SFX_CRITICAL);
+    voice = Sample_Play(sample, 0, SFX_CRITICAL);
 }
 
 void SoundSample::Free()
@@ -188,8 +213,12 @@ void SoundSample::Free()
     if (!sample)
         return;
     SDLMikModLock lock;
+    // The mixer would go on reading a sample freed under a playing voice.
+    if (voice >= 0)
+        Voice_Stop((SBYTE)voice);
     Sample_Free(sample);
     sample = nullptr;
+    voice = -1;
 }
 
 // --- MusicModule ---------------------------------------------------------------

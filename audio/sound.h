@@ -64,6 +64,7 @@ public:
     void Free();
 
     SAMPLE* sample = nullptr;
+    int voice = -1;  // where it last played: stopped before the sample is freed
 };
 
 // One MikMod module; at most one is alive at a time.

@@ -147,7 +147,7 @@ static void ReadScoreServer()
     }
 }
 
-void SaveConfig()
+int SaveConfig()
 {
     const struct {
         const char* key;
@@ -175,7 +175,7 @@ void SaveConfig()
         snprintf(text, sizeof(text), "%d", v.value);
         SetOrAddValue(v.key, text);
     }
-    appConfig.ConfigIni.Save(GameConfigPath());
+    return appConfig.ConfigIni.Save(GameConfigPath()) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -283,7 +283,10 @@ static bool LoadLanguageFile()
 // Font settings
 // ---------------------------------------------------------------------------
 
-enum { FONT_VALUE_MAX = 256 };
+// A point size beyond FONT_SIZE_MAX would have the font engine render
+// glyphs of hundreds of megabytes; shadow offsets are added to screen
+// positions and must not overflow them.
+enum { FONT_VALUE_MAX = 256, FONT_SIZE_MAX = 256, FONT_SHADOW_MAX = 64 };
 
 static void ReadFontValue(const char* iniPath, const char* section, const char* key, const char* def,
                           char* value)
@@ -297,6 +300,14 @@ static void ReadColor(const char* iniPath, const char* section, const char* key,
     ReadFontValue(iniPath, section, key, "1,1,1", value);
     rgb[0] = rgb[1] = rgb[2] = 1.0f;
     sscanf(value, "%f,%f,%f", &rgb[0], &rgb[1], &rgb[2]);
+    // A colour channel is 0..1; "nan" reads as a number too.
+    for (int i = 0; i < 3; i++)
+        rgb[i] = rgb[i] != rgb[i] ? 1.0f : rgb[i] < 0.0f ? 0.0f : rgb[i] > 1.0f ? 1.0f : rgb[i];
+}
+
+static int ClampShadow(int offset)
+{
+    return offset < -FONT_SHADOW_MAX ? -FONT_SHADOW_MAX : offset > FONT_SHADOW_MAX ? FONT_SHADOW_MAX : offset;
 }
 
 void LoadFontSettings(const char* iniPath, const char* section, FontSettings* settings)
@@ -309,11 +320,15 @@ void LoadFontSettings(const char* iniPath, const char* section, FontSettings* se
     ReadFontValue(iniPath, section, "Size", "8", value);
     settings->size = 8;
     sscanf(value, "%d", &settings->size);
+    if (settings->size < 1 || settings->size > FONT_SIZE_MAX)
+        settings->size = 8;
     ReadColor(iniPath, section, "ColorTop", settings->colorTop);
     ReadColor(iniPath, section, "ColorBottom", settings->colorBottom);
     ReadFontValue(iniPath, section, "ShadowOffset", "0,0", value);
     settings->shadowOffsetX = settings->shadowOffsetY = 0;
     sscanf(value, "%d,%d", &settings->shadowOffsetX, &settings->shadowOffsetY);
+    settings->shadowOffsetX = ClampShadow(settings->shadowOffsetX);
+    settings->shadowOffsetY = ClampShadow(settings->shadowOffsetY);
 }
 
 static void ReadAllFontSettings()

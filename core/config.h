@@ -73,7 +73,9 @@ extern FontSettings fontGameBig, fontGameSmall, fontGameSmallNumber, fontCreditB
 
 // Reads section of the local INI file iniPath into settings. Missing keys
 // take their defaults: Font empty, Size 8, colours white, no shadow; so does
-// every number a malformed value does not give.
+// every number a malformed value does not give. A size outside 1..256 is the
+// default 8; colours are clamped to 0..1 (not a number: 1), shadow offsets
+// to -64..64.
 void LoadFontSettings(const char* iniPath, const char* section, FontSettings* settings);
 
 // Settings, texts and font settings. 0 when the language file or a required
@@ -84,7 +86,7 @@ int LoadConfigAndTexts();
 // Writes the known settings back into config.ini. Keys the file did not
 // have are not added, except the language, the display and the volumes
 // (newer keys an older file lacks); its other lines are kept.
-void SaveConfig();
+int SaveConfig();  // 0 when config.ini could not be written (the old one stays)
 
 // Reads the texts of another language. On failure the previous language is
 // read again and 0 returned; appConfig.Lang names the language in use.

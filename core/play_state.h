@@ -86,6 +86,11 @@ enum TickEvents {
     EventLevelWon = 8,    // the level was completed and scored
 };
 
+// The most lives a game can hold. A game starts with 5 at most and earns one
+// per extra-life threshold (12 of them), so no honest game comes near; a saved
+// game claiming more is refused and every gain stops here.
+enum { LivesMax = 99 };
+
 struct PlayState {
     int32_t levelIndex;      // 0-based index in levelList
     int32_t lives;

@@ -21,6 +21,7 @@
 #include "audio/sound.h"
 #include "core/level.h"
 #include "front/play_loop.h"
+#include "front/screen_notice.h"
 #include "platform/platform.h"
 #include "render/menu_objects.h"
 #include "res/pak.h"
@@ -147,6 +148,8 @@ static int InitAudioAndFinish()
     if (!ReportGLError())
         return 0;
     SDL_EnableUNICODE(1);
+    // score.zev was rewritten before the display opened; a failure shows now.
+    ShowWriteFailure();
 
     gameState.inGame = 0;
     gameState.menuActive = 1;

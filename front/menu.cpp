@@ -28,6 +28,8 @@
 #include "render/menu_text.h"
 #include "render/hud.h"
 #include "render/scene.h"
+#include "front/screen_frame.h"
+#include "front/screen_notice.h"
 #include "render/text.h"
 
 MenuPage MainMenu, GameMenu, OptionsMenu, PauseMenu, QuitMenu;
@@ -303,7 +305,8 @@ void ApplyOptions()
     appConfig.Fullscreen = gameState.fullscreen;
     appConfig.MusicVolume = gameState.musicVolume;
     appConfig.SoundVolume = gameState.soundVolume;
-    SaveConfig();
+    if (!SaveConfig())
+        ShowWriteFailure();
     // Opened from the pause page, the options go back there.
     if (gameState.inGame)
         SetMenuPage(&PauseMenu);
@@ -896,6 +899,14 @@ void MenuFrame()
     if (gameState.fadeIn == 0.0f && gameState.fadeOut == 0.0f)
         DrawPointer((float)gameState.mouseX, (float)gameState.mouseY, 8.0f);
     DrawFooterLine();
+    MenuFrameInput();
+}
+
+void MenuFrameInput()
+{
+    // What the player does while the menu fades in is not kept for later.
+    if (gameState.fadeIn != 0.0f)
+        DropQueuedInput();
     if (gameState.fadeIn != 0.0f || gameState.fadeOut != 0.0f)
         return;
     int itemId = -1, choiceId = -1;

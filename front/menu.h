@@ -71,6 +71,9 @@ void SetMenuPage(MenuPage* page);
 // One menu frame: backdrop, entries, pointer, footer, then input unless a
 // fade is running.
 void MenuFrame();
+// The input step of MenuFrame: nothing while a fade runs, and what is typed
+// or clicked during the fade-in is dropped rather than acted on after it.
+void MenuFrameInput();
 // Reads the pointer and the pending events; a MenuInputResult.
 int MenuInput(int* itemId, int* choiceId);
 // MenuInput with the pointer's y given, so the decisions can be driven by

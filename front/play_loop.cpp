@@ -27,6 +27,8 @@
 #include "render/theme.h"
 #include "res/pak.h"
 #include "store/screenshot.h"
+#include "front/screen_frame.h"
+#include "front/screen_notice.h"
 #include "render/draw2d.h"
 #include "front/screen_highscore.h"
 #include "front/screen_slots.h"
@@ -126,7 +128,8 @@ void TakePlayScreenshot()
 {
     char name[32];
     snprintf(name, sizeof name, "ScreenShot%02d.bmp", gameState.screenshotCount);
-    TakeScreenshot(name);
+    if (!TakeScreenshot(name))
+        ShowWriteFailure();
     ++gameState.screenshotCount;
 }
 
@@ -235,8 +238,8 @@ void DrawPauseText()
     End2D();
 }
 
-// The play frame hands the rest of the queue to the menu once it is open
-// or the game is over.
+// The play frame stops reading the queue once the menu is open or the game
+// is over.
 bool PlayOwnsFrame()
 {
     return gameState.inGame && !gameState.menuActive;
@@ -259,7 +262,7 @@ void TakeKeysFromSdl()
     ResetKeys(keys, count);
 }
 
-void HandlePlayEvents()
+void PlayEvents()
 {
     if (!keysFollowEvents)
         TakeKeysFromSdl();
@@ -269,6 +272,10 @@ void HandlePlayEvents()
         QueueKeyChange(event);
         PlayEvent(event);
     }
+    // Keys typed after Escape were meant for the game, not for the pause
+    // menu that opened under them.
+    if (!PlayOwnsFrame())
+        DropQueuedInput();
 }
 
 void RunPlayTicks()
@@ -507,7 +514,7 @@ void PlayFrame()
     DrawLevelScene(gameState.play, true);
     DrawPauseText();
 
-    HandlePlayEvents();
+    PlayEvents();
     if (gameState.frozen || !PlayOwnsFrame()) {
         // Time frozen or spent elsewhere is not owed to the simulation.
         TakeAllKeys();

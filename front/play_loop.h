@@ -49,5 +49,8 @@ int CameraDrag(int dx, int dy, int buttons);
 int WheelZoom(int button);
 // One event of the play frame.
 void PlayEvent(const SDL_Event& event);
+// The play frame's events, one by one, until the menu opens or the game
+// ends; the keys and clicks still queued then are dropped.
+void PlayEvents();
 
 #endif

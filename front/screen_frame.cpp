@@ -32,6 +32,15 @@ void FinishScreenFrame(int showPointer)
     SDL_GL_SwapBuffers();
 }
 
+void DropQueuedInput()
+{
+    const Uint32 input = SDL_KEYDOWNMASK | SDL_KEYUPMASK | SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK;
+    SDL_PumpEvents();
+    SDL_Event events[16];
+    while (SDL_PeepEvents(events, 16, SDL_GETEVENT, input) > 0) {
+    }
+}
+
 int OpenScreenFont(TextFont* font, const FontSettings* settings)
 {
     if (!OpenFont(font, settings->path, settings->size))

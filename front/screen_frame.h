@@ -17,6 +17,11 @@ void DrawScreenBackdrop();
 // Reads the pointer into gameState and draws it (half size 8), then swaps.
 void FinishScreenFrame(int showPointer);
 
+// Throws away the keys and clicks still queued, leaving every other event
+// (a window close) in place: input meant for a screen that has just gone
+// must not act on the next one.
+void DropQueuedInput();
+
 // Opens a closed font with its settings applied; the font stays closed (and
 // renders nothing) when the file cannot be opened.
 int OpenScreenFont(TextFont* font, const FontSettings* settings);

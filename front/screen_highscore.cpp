@@ -15,6 +15,7 @@
 #include "render/draw2d.h"
 #include "render/panel2d.h"
 #include "front/screen_frame.h"
+#include "front/screen_notice.h"
 #include "render/text.h"
 
 namespace {
@@ -42,6 +43,8 @@ void SendConfirmedScore(HighScoreScreen* s)
     for (int i = 0; i <= s->nameLength; ++i)
         name[i] = (char)(s->name[i] & 0xFF);
     const char* word = DifficultyWord(CurrentDifficulty());
+    // The send may take a few seconds with a slow network: say so.
+    ShowNoticeFrame("Sending score...");
     if (!s->sendScore || !s->sendScore(name, word, gameState.play.candidate.score))
         fprintf(stderr, "Score not sent...\n");
 }
@@ -64,7 +67,8 @@ void ResetCurrentTable(HighScoreScreen* s)
 {
     int d = CurrentDifficulty();
     ResetHighScores(d);
-    SaveHighScores(s->scoreFile);
+    if (!SaveHighScores(s->scoreFile))
+        ShowWriteFailure();
     s->textTable = d;
     s->textsChanged = 1;
 }
@@ -170,8 +174,8 @@ float HighScoreScrollOffset(const HighScoreScreen* s, int screenHeight)
 
 void HighScoreLeave(HighScoreScreen* s)
 {
-    if (s->afterGame)
-        SaveHighScores(s->scoreFile);
+    if (s->afterGame && !SaveHighScores(s->scoreFile))
+        ShowWriteFailure();
 }
 
 // ---------------------------------------------------------------------------
@@ -224,7 +228,7 @@ void RenderRow(HighScoreTexts* t, int rank, const HighScoreEntry& entry)
     }
     ++t->filledRows;
     char number[32];
-    snprintf(number, sizeof number, "% 2d", (int)(entry.levelIndex + 1));
+    snprintf(number, sizeof number, "% 2lld", (long long)entry.levelIndex + 1);
     t->rows[rank][0] = RenderAscii(&t->small, number);
     // The stored name need not be terminated: take at most its 20 characters.
     WChar name[HighScoreNameUnits];

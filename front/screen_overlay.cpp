@@ -24,6 +24,7 @@
 #include "render/theme.h"
 #include "res/pak.h"
 #include "store/screenshot.h"
+#include "front/screen_notice.h"
 #include "render/draw2d.h"
 #include "render/text.h"
 #include "render/panel2d.h"
@@ -297,7 +298,8 @@ void TakeOverlayScreenshot()
 {
     char name[32];
     snprintf(name, sizeof name, "ScreenShot%02d.bmp", gameState.screenshotCount);
-    TakeScreenshot(name);
+    if (!TakeScreenshot(name))
+        ShowWriteFailure();
     ++gameState.screenshotCount;
 }
 

@@ -15,6 +15,7 @@
 #include "render/draw2d.h"
 #include "render/panel2d.h"
 #include "front/screen_frame.h"
+#include "front/screen_notice.h"
 #include "render/text.h"
 
 namespace {
@@ -39,6 +40,8 @@ void ConfirmSlot(SlotScreen* s)
     if (!s->loading) {
         // A slot that could not be written is no save to go back to.
         s->result = WriteSaveGame(s->selection) ? 1 : 0;
+        if (!s->result)
+            ShowWriteFailure();
         s->leave = 1;
         return;
     }
@@ -116,7 +119,8 @@ int SaveSlotPlayable(const SaveSlot& slot, const int levelCounts[3])
     if (slot.difficulty > 2)
         return 0;
     int count = levelCounts[slot.difficulty];
-    return count > 0 && slot.levelIndex < (uint32_t)count && slot.lives >= 1;
+    return count > 0 && slot.levelIndex < (uint32_t)count && slot.lives >= 1
+           && slot.lives <= LivesMax;
 }
 
 int CountDifficultyLevels(int difficulty)
@@ -156,7 +160,7 @@ void FormatSlotLine(const SaveSlot& slot, ScreenLine* line)
     }
     const WString* words[3] = {&textTable.Easy, &textTable.Normal, &textTable.Hard};
     char number[16];
-    snprintf(number, sizeof number, " %u", (unsigned)slot.levelIndex + 1u);
+    snprintf(number, sizeof number, " %llu", (unsigned long long)slot.levelIndex + 1);
     LineAppend(line, textTable.Level.text);
     LineAppendAscii(line, number);
     // Each language puts its own spacing around the colon.
@@ -287,6 +291,8 @@ int RunSlotScreen(int loading)
         DrawSlotScreen(&s, &texts);
         FinishScreenFrame(1);
     }
+    // The rest of the queue was typed at this screen, not at the next one.
+    DropQueuedInput();
     CloseFont(&texts.title);
     CloseFont(&texts.list);
     return s.result;

@@ -63,11 +63,13 @@ void StopNetwork()
 }
 
 // Numeric text first, then the resolver, as inet_addr and gethostbyname do.
+// The look-up gets the same bound as a connection: a resolver that does not
+// answer would otherwise hold the high-score screen for many seconds.
 static uint32_t ResolveServerAddress(const char* text)
 {
     uint32_t address = NetParseAddress(text);
     if (address == (uint32_t)NET_ADDRESS_NONE)
-        address = NetLookupHost(text);
+        address = NetLookupHostWithin(text, scoreServer.connectTimeoutMs);
     return address;
 }
 

@@ -1,6 +1,6 @@
 // Sends a new high score to the score server: one scrambled line over TCP,
 // no reply read, nothing retried. Runs on the game's thread and blocks it for
-// at most the name look-up plus two bounded connection attempts.
+// at most two bounded look-ups and two bounded connection attempts.
 #ifndef KV_NET_SCORE_CLIENT_H
 #define KV_NET_SCORE_CLIENT_H
 

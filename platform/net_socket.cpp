@@ -13,6 +13,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
 #ifndef MSG_NOSIGNAL
 #define MSG_NOSIGNAL 0  // systems without it have SO_NOSIGPIPE, set at socket creation
 #endif
@@ -50,6 +58,52 @@ uint32_t NetLookupHost(const char* name)
         address = ((const struct sockaddr_in*)result->ai_addr)->sin_addr.s_addr;
     freeaddrinfo(result);
     return address;
+}
+
+static NetResolver resolver = NetLookupHost;
+
+void SetNetResolver(NetResolver r)
+{
+    resolver = r ? r : NetLookupHost;
+}
+
+namespace {
+
+// Shared between the caller and the look-up thread; whichever finishes
+// last frees it, so a caller that gave up never waits for the resolver.
+struct Lookup {
+    std::mutex lock;
+    std::condition_variable answered;
+    bool done = false;
+    uint32_t address = (uint32_t)NET_ADDRESS_NONE;
+    std::string name;
+};
+
+void RunLookup(std::shared_ptr<Lookup> lookup, NetResolver resolve)
+{
+    uint32_t address = resolve(lookup->name.c_str());
+    std::lock_guard<std::mutex> hold(lookup->lock);
+    lookup->address = address;
+    lookup->done = true;
+    lookup->answered.notify_all();
+}
+
+}  // namespace
+
+uint32_t NetLookupHostWithin(const char* name, int timeoutMs)
+{
+    if (!name || !name[0])
+        return (uint32_t)NET_ADDRESS_NONE;
+    auto lookup = std::make_shared<Lookup>();
+    lookup->name = name;
+    try {
+        std::thread(RunLookup, lookup, resolver).detach();
+    } catch (const std::system_error&) {
+        return (uint32_t)NET_ADDRESS_NONE;
+    }
+    std::unique_lock<std::mutex> hold(lookup->lock);
+    lookup->answered.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return lookup->done; });
+    return lookup->done ? lookup->address : (uint32_t)NET_ADDRESS_NONE;
 }
 
 NetSocket NetOpenTcp()

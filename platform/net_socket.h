@@ -25,6 +25,15 @@ uint32_t NetParseAddress(const char* text);
 // 0xFFFFFFFF when the name does not resolve.
 uint32_t NetLookupHost(const char* name);
 
+// NetLookupHost bounded to timeoutMs milliseconds: a resolver that does not
+// answer gives 0xFFFFFFFF after that time. The look-up itself goes on in the
+// background and its answer is dropped.
+uint32_t NetLookupHostWithin(const char* name, int timeoutMs);
+
+// Tests stand a slow resolver in for the system's; null restores it.
+typedef uint32_t (*NetResolver)(const char* name);
+void SetNetResolver(NetResolver resolver);
+
 NetSocket NetOpenTcp();
 
 // Connects within timeoutMs milliseconds (a closed port fails at once, an

@@ -7,6 +7,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 #include "res/pak.h"
 
 float CellSize = 1.0f;
@@ -227,41 +231,140 @@ static int SamePosition(const float* a, const float* b)
     return fabsf(a[0] - b[0]) < 1e-7f && fabsf(a[1] - b[1]) < 1e-7f && fabsf(a[2] - b[2]) < 1e-7f;
 }
 
-static int TriangleTouches(const Model3D* model, int triangle, const float* position)
+// Corners are welded when every coordinate differs by less than 1e-7. Cells
+// twice that wide hold every corner of a vertex's weld in its own cell or a
+// neighbour, so each vertex looks at the corners near it instead of at every
+// triangle. A coordinate that is not finite never compares equal and is
+// never welded.
+static const double WELD_CELL = 2e-7;
+
+struct WeldCell {
+    double key[3];
+    bool operator==(const WeldCell& o) const
+    {
+        return key[0] == o.key[0] && key[1] == o.key[1] && key[2] == o.key[2];
+    }
+};
+
+struct WeldCellHash {
+    size_t operator()(const WeldCell& c) const
+    {
+        size_t h = 0;
+        for (double k : c.key) {
+            uint64_t bits;
+            memcpy(&bits, &k, sizeof bits);
+            h = (h ^ bits) * 0x100000001B3ull;
+        }
+        return h;
+    }
+};
+
+static bool CellOf(const float* p, WeldCell* cell)
 {
-    const int* t = &model->triangles[triangle * 3];
-    for (int k = 0; k < 3; k++)
-        if (SamePosition(&model->positions[t[k] * 3], position))
-            return 1;
-    return 0;
+    for (int a = 0; a < 3; a++) {
+        if (!isfinite(p[a]))
+            return false;
+        // +0 turns -0 into 0 so that both land in one cell.
+        cell->key[a] = floor((double)p[a] / WELD_CELL) + 0.0;
+    }
+    return true;
 }
 
+typedef std::unordered_map<WeldCell, std::vector<int>, WeldCellHash> WeldGrid;
+
+// Every triangle corner by the cell of its position.
+static void BuildWeldGrid(const Model3D* model, WeldGrid* grid)
+{
+    grid->reserve((size_t)model->triangleCount * 3);
+    for (int c = 0; c < model->triangleCount * 3; c++) {
+        WeldCell cell;
+        if (CellOf(&model->positions[model->triangles[c] * 3], &cell))
+            (*grid)[cell].push_back(c);
+    }
+}
+
+// The triangles with a corner welded to position, in increasing order (the
+// order the sum is made in), each once.
+static void TrianglesTouching(const Model3D* model, const WeldGrid& grid, const float* position,
+                              std::vector<int>* found)
+{
+    found->clear();
+    WeldCell centre;
+    if (!CellOf(position, &centre))
+        return;
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dz = -1; dz <= 1; dz++) {
+                WeldCell cell = {{centre.key[0] + dx, centre.key[1] + dy, centre.key[2] + dz}};
+                auto it = grid.find(cell);
+                if (it == grid.end())
+                    continue;
+                for (int c : it->second)
+                    if (SamePosition(&model->positions[model->triangles[c] * 3], position))
+                        found->push_back(c / 3);
+            }
+    std::sort(found->begin(), found->end());
+    found->erase(std::unique(found->begin(), found->end()), found->end());
+}
+
+struct PositionKey {
+    uint32_t bits[3];
+    bool operator==(const PositionKey& o) const
+    {
+        return bits[0] == o.bits[0] && bits[1] == o.bits[1] && bits[2] == o.bits[2];
+    }
+};
+
+struct PositionKeyHash {
+    size_t operator()(const PositionKey& k) const
+    {
+        return ((size_t)k.bits[0] * 0x9E3779B1u) ^ ((size_t)k.bits[1] * 0x85EBCA77u) ^ k.bits[2];
+    }
+};
+
+static void SmoothNormal(const Model3D* model, const std::vector<int>& triangles, float* n)
+{
+    for (int t : triangles) {
+        float cross[3];
+        TriangleCross(model, t, cross);
+        n[0] += cross[0];
+        n[1] += cross[1];
+        n[2] += cross[2];
+    }
+    int count = (int)triangles.size();
+    if (count > 0) {
+        n[0] /= count;
+        n[1] /= count;
+        n[2] /= count;
+        Normalise(n);
+    }
+}
+
+// Vertices repeated at one position (the seams) share one result, so a mesh
+// whose vertices all sit at a few places costs no more than any other.
 void ComputeVertexNormals(Model3D* model)
 {
     free(model->vertexNormals);
     model->vertexNormals = (float*)calloc((size_t)model->vertexCount * 3 + 1, sizeof(float));
     if (!model->vertexNormals)
         return;
+    WeldGrid grid;
+    BuildWeldGrid(model, &grid);
+    std::unordered_map<PositionKey, int, PositionKeyHash> done;
+    std::vector<int> triangles;
     for (int i = 0; i < model->vertexCount; i++) {
         const float* position = &model->positions[i * 3];
         float* n = &model->vertexNormals[i * 3];
-        int count = 0;
-        for (int t = 0; t < model->triangleCount; t++) {
-            if (!TriangleTouches(model, t, position))
-                continue;
-            float cross[3];
-            TriangleCross(model, t, cross);
-            n[0] += cross[0];
-            n[1] += cross[1];
-            n[2] += cross[2];
-            count++;
+        PositionKey key;
+        memcpy(key.bits, position, sizeof key.bits);
+        auto seen = done.find(key);
+        if (seen != done.end()) {
+            memcpy(n, &model->vertexNormals[seen->second * 3], 3 * sizeof(float));
+            continue;
         }
-        if (count > 0) {
-            n[0] /= count;
-            n[1] /= count;
-            n[2] /= count;
-            Normalise(n);
-        }
+        done.emplace(key, i);
+        TrianglesTouching(model, grid, position, &triangles);
+        SmoothNormal(model, triangles, n);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include "core/state.h"
+#include "res/media_check.h"
 #include "res/pak.h"
 
 #ifndef GL_CLAMP_TO_EDGE
@@ -77,6 +78,28 @@ static SDL_Surface* ConvertToBytes(SDL_Surface* image, int bytesPerPixel)
     return converted;
 }
 
+// The PNG reader behind SDL_image ignores short reads: a chunk claiming more
+// than the file holds makes it loop past the end for ever. The bytes are
+// checked first and only they are decoded, as PNG whatever they look like.
+static SDL_Surface* DecodeCheckedPng(SDL_RWops* stream, const char* path)
+{
+    size_t size = 0;
+    unsigned char* bytes = ReadWholeStream(stream, MEDIA_FILE_MAX, &size);
+    if (!bytes) {
+        SDL_SetError("cannot read %s", path);
+        return NULL;
+    }
+    SDL_Surface* image = NULL;
+    char why[128];
+    if (!CheckPngBytes(bytes, size, why, sizeof why)) {
+        SDL_SetError("%s", why);
+    } else if (SDL_RWops* checked = SDL_RWFromConstMem(bytes, (int)size)) {
+        image = IMG_LoadTyped_RW(checked, 1, (char*)"PNG");
+    }
+    free(bytes);
+    return image;
+}
+
 SDL_Surface* LoadImageSurface(const char* path)
 {
     SDL_RWops* stream = OpenPakPathRW(path);
@@ -84,7 +107,7 @@ SDL_Surface* LoadImageSurface(const char* path)
         SDL_SetError("no such file or archive member");
         return NULL;
     }
-    SDL_Surface* image = IMG_Load_RW(stream, 0);
+    SDL_Surface* image = DecodeCheckedPng(stream, path);
     SDL_RWclose(stream);
     if (!image)
         return NULL;

@@ -1,11 +1,14 @@
 #include "res/ini_file.h"
 
 #include "platform/platform.h"
+#include "platform/safe_file.h"
 #include "res/pak.h"
 
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
+
+#include <string>
 
 IniFile::IniFile() : entries(nullptr) {}
 
@@ -113,11 +116,11 @@ bool IniFile::Load(const char* name)
 
 bool IniFile::Save(const char* path) const
 {
-    FILE* file = fopen(path, "wt");
-    if (!file)
-        return false;
+    // Oldest first, the order the lines were read in: written newest first,
+    // a key the file holds twice would come back with its other value winning,
+    // and the setting just chosen would be lost at the next start.
+    std::string text;
     for (IniEntry* e = entries; e; e = e->next)
-        fprintf(file, "%s=%s\n", e->key.c_str(), e->value.c_str());
-    fclose(file);
-    return true;
+        text.insert(0, std::string(e->key.c_str()) + "=" + e->value.c_str() + "\n");
+    return WriteFileSafely(path, text.data(), text.size()) != 0;
 }

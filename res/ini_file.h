@@ -26,8 +26,9 @@ public:
     // Replaces the contents with the entries of the PakPath name. A file that
     // cannot be opened is fatal ("Cannot Load : <name>"), so this returns true.
     bool Load(const char* name);
-    // Writes every entry as "key=value", newest first; false when path cannot
-    // be created.
+    // Writes every entry as "key=value" in the order the lines were read,
+    // so that the same entry wins when the file is loaded again; crash-safely,
+    // false (the old file kept) when the file cannot be written whole.
     bool Save(const char* path) const;
     // The value of the newest entry with this key, so the later of two lines
     // wins; false with out untouched when no entry has the key.

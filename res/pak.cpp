@@ -128,15 +128,33 @@ static bool CloseMember(unzFile zip)
     return status == UNZ_OK;
 }
 
+// The declared size, when it is one the game accepts at all.
+static bool MemberSize(unzFile zip, unsigned long* size)
+{
+    unz_file_info info;
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > PAK_MEMBER_MAX)
+        return false;
+    *size = info.uncompressed_size;
+    return true;
+}
+
+// Writes exactly the declared size, never more than the in-memory reader
+// would accept. The archive's checksum is only checked when the member was
+// read to its declared end, so a member that stops short is refused here.
 static bool CopyMemberToFile(unzFile zip, FILE* out)
 {
+    unsigned long declared = 0, written = 0;
+    if (!MemberSize(zip, &declared))
+        return false;
     char chunk[PAK_COPY_CHUNK];
     int got;
     while ((got = unzReadCurrentFile(zip, chunk, sizeof(chunk))) > 0) {
-        if (fwrite(chunk, 1, (size_t)got, out) != (size_t)got)
+        written += (unsigned long)got;
+        if (written > declared || fwrite(chunk, 1, (size_t)got, out) != (size_t)got)
             return false;
     }
-    return got == 0;
+    return got == 0 && written == declared;
 }
 
 // The member is written to a fresh file beside "SDL.tmp" and renamed over
@@ -216,11 +234,8 @@ static int CloseOwnedMemory(SDL_RWops* rw)
 
 static bool ReadWholeMember(unzFile zip, unsigned char** data, unsigned long* size)
 {
-    unz_file_info info;
-    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > PAK_MEMBER_MAX)
+    if (!MemberSize(zip, size))
         return false;
-    *size = info.uncompressed_size;
     *data = (unsigned char*)malloc(*size ? *size : 1);
     if (!*data)
         return false;

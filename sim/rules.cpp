@@ -51,7 +51,8 @@ void CollectBonus(PlayState& ps, const LevelCell* cell)
             b.state = 2;
             b.phase = 0.0f;
             SeamPlaySound(SfxCling);
-            ps.candidate.score += 100;
+            ps.candidate.score = ps.candidate.score > UINT32_MAX - 100 ? UINT32_MAX
+                                                                       : ps.candidate.score + 100;
             return;
         }
     }
@@ -452,7 +453,8 @@ void ScoreLevel(HighScoreEntry& candidate, uint32_t seconds, uint32_t timeLimit,
         score += 10 * (uint64_t)(timeLimit - seconds);
     candidate.score = score > UINT32_MAX ? UINT32_MAX : (uint32_t)score;
     for (; t < ExtraLifeThresholdCount && extraLifeThresholds[t] <= candidate.score; ++t)
-        ++lives;
+        if (lives < LivesMax)
+            ++lives;
     lifeScoreMark = candidate.score;
 }
 

@@ -1,5 +1,7 @@
 #include "store/highscore.h"
 
+#include "platform/safe_file.h"
+
 #include <stdio.h>
 #include <string.h>
 
@@ -45,10 +47,10 @@ void EncodeEntry(const HighScoreEntry& e, unsigned char* out)
 
 void DecodeEntry(const unsigned char* in, HighScoreEntry* e)
 {
+    // A name that fills all 21 units is kept whole, so that rewriting the
+    // file gives back the same bytes; whoever shows it bounds it.
     for (int i = 0; i < HighScoreNameUnits; ++i)
         e->name[i] = GetU16(in + 2 * i);
-    // A name that fills all 21 units is cut at its last one.
-    e->name[HighScoreNameUnits - 1] = 0;
     e->unused = GetU16(in + 42);
     e->levelIndex = GetU32(in + 44);
     e->score = GetU32(in + 48);
@@ -139,11 +141,7 @@ int SaveHighScores(const char* fileName)
             out += EntryBytes;
         }
     }
-    FILE* file = fopen(fileName, "wb");
-    if (!file)
-        return 0;
-    bool ok = fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    return fclose(file) == 0 && ok;
+    return WriteFileSafely(fileName, bytes, sizeof bytes);
 }
 
 int InsertHighScore(const HighScoreEntry& candidate, int difficulty)

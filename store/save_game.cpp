@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "core/state.h"
+#include "platform/safe_file.h"
 
 SaveSlot saveSlots[SaveSlotCount];
 
@@ -40,11 +41,7 @@ int WriteSaveGame(int slot)
     PutU32(bytes + 4, (uint32_t)gameState.difficulty);
     PutU32(bytes + 8, (uint32_t)ps.lives);
     PutU32(bytes + 12, ps.candidate.score);
-    FILE* file = fopen(name, "wb");
-    if (!file)
-        return 0;
-    bool ok = fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    return fclose(file) == 0 && ok;
+    return WriteFileSafely(name, bytes, sizeof bytes);
 }
 
 void ReadSaveSlots()

@@ -8,6 +8,23 @@
 #include <vector>
 
 #include "core/state.h"
+#include "platform/safe_file.h"
+
+// The picture is made in memory first so that it reaches the disk through
+// the crash-safe writer like every other player file.
+static int SaveBmpSafely(SDL_Surface* shot, const char* fileName)
+{
+    // Header, info header and rows padded to 4 bytes, plus room to spare.
+    size_t bytes = 1024 + (size_t)((shot->w * 3 + 3) & ~3) * shot->h;
+    std::vector<Uint8> image(bytes);
+    SDL_RWops* out = SDL_RWFromMem(image.data(), (int)bytes);
+    if (!out)
+        return 0;
+    int saved = SDL_SaveBMP_RW(shot, out, 0) == 0;
+    int size = SDL_RWtell(out);
+    SDL_RWclose(out);
+    return saved && size > 0 && WriteFileSafely(fileName, image.data(), (size_t)size);
+}
 
 int TakeScreenshot(const char* fileName)
 {
@@ -32,8 +49,7 @@ int TakeScreenshot(const char* fileName)
         for (int row = 0; row < height; ++row)
             memcpy(dst + (size_t)row * shot->pitch, &pixels[(size_t)(height - 1 - row) * rowBytes], rowBytes);
         SDL_UnlockSurface(shot);
-        SDL_RWops* out = SDL_RWFromFile(fileName, "wb");
-        ok = out && SDL_SaveBMP_RW(shot, out, 1) == 0;
+        ok = SaveBmpSafely(shot, fileName);
     }
     SDL_FreeSurface(shot);
     return ok;

@@ -35,6 +35,24 @@ TEST_F(AudioTest, ModuleAndSampleLoadFromDataPak)
     Sample_Free(sample);
 }
 
+// An effect freed while it plays (the game frees every effect at shutdown,
+// a click's sound may still be playing) must be stopped first: MikMod's
+// mixer thread went on reading the freed sample. The sanitizer build sees
+// such a read; the mixer gets many chances here.
+TEST_F(AudioTest, AnEffectFreedWhilePlayingIsStoppedFirst)
+{
+    for (int i = 0; i < 60; i++) {
+        SoundSample effect;
+        effect.Load(soundEffectPaths[SOUND_BONUS]);
+        effect.Play();
+        EXPECT_GE(effect.voice, 0);
+        SDL_Delay(i % 3);
+        effect.Free();
+        EXPECT_EQ(effect.voice, -1);
+        SDL_Delay(1);
+    }
+}
+
 TEST_F(AudioTest, EveryEffectAndModuleOfTheTablesLoads)
 {
     for (int i = 0; i < SOUND_COUNT; i++) {
@@ -191,4 +209,28 @@ TEST_F(AudioFatal, UnreadableModuleEndsTheProgramWithMikModsReason)
     WriteFile(dir + "/data/sfx/musicmenu.zik", "this is not a tracker module");
     EXPECT_EXIT(StartGameAudioIn(dir), ::testing::ExitedWithCode(1),
                 "Error: 'Cannot Load Module: 'zip:data\\.pak,data/sfx/musicmenu\\.zik' \n mikmod said: '.+'");
+}
+
+// A WAV cut short: its data chunk claims 11,024 bytes and holds 2,756. MikMod
+// took the claim as the sample's length and its mixer read past the sample
+// at the first menu click; such a file is refused at start-up instead.
+TEST_F(AudioFatal, TruncatedSampleIsRefusedAtStartUp)
+{
+    std::string dir = MakeGameDir("cut_sample", true);
+    ASSERT_FALSE(dir.empty());
+    std::string path = dir + "/data/sfx/menuclic.wav";
+    std::string header("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xAC\0\0\x88\x58\x01\0\x02\0\x10\0data", 40);
+    auto put32 = [](std::string& s, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            s.push_back((char)(v >> (8 * i)));
+    };
+    std::string wav = header;
+    put32(wav, 11024);
+    wav.append(2756, '\x10');
+    uint32_t riff = 11024 + 36;  // the header too claims the whole sample
+    for (int i = 0; i < 4; ++i)
+        wav[4 + i] = (char)(riff >> (8 * i));
+    WriteFile(path, wav);
+    EXPECT_EXIT(StartGameAudioIn(dir), ::testing::ExitedWithCode(1),
+                "Error: 'Couldn't Load Sample: zip:data\\.pak,data/sfx/menuclic\\.wav");
 }

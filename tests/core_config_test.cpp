@@ -331,6 +331,22 @@ TEST_F(ConfigTest, ScoreServerKeysAreOptionalCheckedAndKeptOnSave)
                                      "Music=1\nScorePort=5000\nScoreHost=scores.example.org\n");
 }
 
+// A key the file holds twice: the later line counts, and the setting chosen
+// in the options must still count after the next start. Writing the file
+// newest first used to bring the other line's value back.
+TEST_F(ConfigTest, RepeatedKeysKeepTheChosenSettingAfterARestart)
+{
+    Load("Level=2\nWidth=1024\nHeight=768\nLevel=0\nMusic=1\n");
+    EXPECT_EQ(appConfig.Level, 0);
+    appConfig.Level = 1;
+    ASSERT_EQ(SaveConfig(), 1);
+    for (int start = 0; start < 2; ++start) {
+        LoadConfigAndTexts();
+        EXPECT_EQ(appConfig.Level, 1) << "start " << start;
+        ASSERT_EQ(SaveConfig(), 1);
+    }
+}
+
 TEST_F(ConfigTest, FontSettingsOfEverySection)
 {
     ASSERT_EQ(Load(""), 1);
@@ -384,6 +400,41 @@ TEST(FontSettings, OverlongFontNameGivesNoPath)
     FontSettings f;
     LoadFontSettings(ini.c_str(), "F", &f);
     EXPECT_STREQ(f.path, "");
+}
+
+// font.ini is read from a loose file as readily as from the archive: sizes,
+// colours and offsets that would make the font engine allocate without
+// bound or overflow a screen position take their limits.
+TEST(FontSettings, ValuesOutOfRangeAreBounded)
+{
+    std::string ini = std::string(KV_BUILD_DIR) + "/core_config_test_odd_values.ini";
+    WriteFile(ini, "[Huge]\nSize=100000\nColorTop=nan,2,-1\nColorBottom=inf,-inf,0.5\n"
+                   "ShadowOffset=2147483647,-2147483648\n"
+                   "[Small]\nSize=-3\nShadowOffset=-65,65\n"
+                   "[Edge]\nSize=256\nShadowOffset=64,-64\n");
+    struct Case {
+        const char* section;
+        int size, shadowX, shadowY;
+    } cases[] = {
+        {"Huge", 8, 64, -64},
+        {"Small", 8, -64, 64},
+        {"Edge", 256, 64, -64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        FontSettings f;
+        LoadFontSettings(ini.c_str(), c.section, &f);
+        EXPECT_EQ(f.size, c.size);
+        EXPECT_EQ(f.shadowOffsetX, c.shadowX);
+        EXPECT_EQ(f.shadowOffsetY, c.shadowY);
+    }
+    FontSettings f;
+    LoadFontSettings(ini.c_str(), "Huge", &f);
+    const float top[3] = {1.0f, 1.0f, 0.0f}, bottom[3] = {1.0f, 0.0f, 0.5f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.colorTop[i], top[i]) << i;
+        EXPECT_EQ(f.colorBottom[i], bottom[i]) << i;
+    }
 }
 
 TEST(ConfigDeathTest, MissingConfigIsFatal)

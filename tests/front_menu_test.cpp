@@ -408,6 +408,28 @@ TEST_F(MenuInputTest, QuitAsksFirst)
     gameState.fadeOut = 0.0f;
 }
 
+// Keys and clicks made while the menu fades in used to wait in the queue and
+// act when the fade ended; they are dropped, and a window close is kept.
+TEST_F(MenuInputTest, InputDuringTheFadeInIsDropped)
+{
+    PushKeyUp(SDLK_RETURN);
+    ASSERT_NE(Input(OffEntries), MenuInputNone) << "Return acts once the menu takes input";
+
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    PushKeyUp(SDLK_RETURN);
+    PushButton(true, EntryY(0));
+    PushButton(false, EntryY(0));
+    gameState.fadeIn = 40.0f;
+    MenuFrameInput();
+    gameState.fadeIn = 0.0f;
+    SDL_Event left[4];
+    EXPECT_EQ(SDL_PeepEvents(left, 4, SDL_PEEKEVENT, SDL_ALLEVENTS), 1);
+    EXPECT_EQ(left[0].type, SDL_QUIT);
+    EXPECT_EQ(Input(OffEntries), MenuInputNone);
+}
+
 TEST_F(MenuInputTest, ChoicesShowTheSettings)
 {
     struct Case {

@@ -2,6 +2,7 @@
 // and give-up keys, the camera drag and the wheel, and the start index a
 // loaded game may use. Runs the events through the play frame's own handler.
 #include <SDL.h>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "render/hud.h"
 #include "core/state.h"
 #include "sim/level_clock.h"
+#include "front/menu.h"
 #include "front/play_loop.h"
 #include "sim/rules.h"
 #include "sim/tilt_input.h"
@@ -163,6 +165,38 @@ TEST_F(PlayInputTest, PauseFreezesAndClearQuits)
     Release(SDLK_CLEAR);
     EXPECT_EQ(gameState.quitRequested, 1);
     gameState.quitRequested = 0;
+}
+
+// Keys typed after Escape were handed to the pause menu that opened under
+// them: a quick Return after Escape picked a menu entry. They are dropped; a
+// window close stays for the main loop.
+TEST_F(PlayInputTest, KeysQueuedAfterEscapeAreDropped)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
+    BuildMenus();
+    gameState.inGame = 1;
+    gameState.menuActive = 0;
+    SDL_Event e = {};
+    for (SDLKey key : {SDLK_ESCAPE, SDLK_RETURN, SDLK_p}) {
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    PlayEvents();
+    EXPECT_EQ(gameState.menuActive, 1);
+    SDL_Event left[8];
+    EXPECT_EQ(SDL_PeepEvents(left, 8, SDL_PEEKEVENT, SDL_ALLEVENTS), 1);
+    EXPECT_EQ(left[0].type, SDL_QUIT);
+    FreeMenus();
+    SDL_Quit();
+    gameState.inGame = gameState.menuActive = 0;
 }
 
 TEST_F(PlayInputTest, ARestartOrANewLevelEndsAPause)

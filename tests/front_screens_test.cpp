@@ -468,6 +468,9 @@ TEST_F(SlotFileTest, LoadCopiesOnlySlotsTheLevelFilesCanHonour)
         {"huge difficulty", true, 0, 0xFFFFFFFFu, 3, false},
         {"no lives", true, 0, 0, 0, false},
         {"negative lives", true, 0, 0, -2, false},
+        {"most lives a game can hold", true, 0, 0, LivesMax, true},
+        {"more lives than a game can earn", true, 0, 0, LivesMax + 1, false},
+        {"lives an extra life would overflow", true, 0, 0, INT32_MAX, false},
     };
     for (const auto& c : cases) {
         remove("save/save02.sav");

@@ -76,6 +76,11 @@ check "ice cell" "$(cell "$work/good.lvl" 8 5 2)" "3 0 0 0"
 check "teleporter" "$(cell "$work/good.lvl" 8 0 4)" "12 0 3 0"
 check "arrival" "$(cell "$work/good.lvl" 8 6 4)" "13 0 3 0"
 
+# Keywords may be followed by a TAB as well as a space: both levels count.
+printf 'level\tone\ntime 5\nmap\no0@0\nend\nlevel\ttwo\ntime 6\nmap\no0@0\nend\n' > "$work/tabs.txt"
+"$LEVELC" "$work/tabs.lvl" "$work/tabs.txt"
+check "levels after a TAB both compile" "$? $(od -An -tu4 -N 4 "$work/tabs.lvl" | xargs)" "0 2"
+
 # --- bad levels ---------------------------------------------------------------
 # Each case: the expected message after "bad.txt:", then the source. The map
 # lines start at line 5; a level's texts may follow its map.
@@ -118,6 +123,11 @@ bad_case "3:6: time must be a whole number of seconds from 1 to 999" $'chapter A
 bad_case "4:1: second 'time' in level 'x'"                 $'chapter A | B\nlevel x\ntime 3\ntime 4\n'
 bad_case "11:7: second level named 'x'"                    "$head"$'o0@0\nend\n'"$texts"$'level x\n'
 bad_case "1:7: level name must be 1 to 40 letters, digits, '-' or '_'" $'level a/b\n'
+# A TAB after "level" ends the block before it as a space does: a level with
+# neither time nor map must not vanish silently behind the next one.
+bad_case "1:1: level 'a' has no time"                      $'level a\nlevel\tb\ntime 3\nmap\no0@0\nend\n'
+bad_case "1:1: level 'a' has no time"                      $'level\ta\nlevel\tb\ntime 3\nmap\no0@0\nend\n'
+bad_case "1:1: level 'a' has no map"                       $'level a\ntime 3\nlevel\tb\n'
 bad_case "1:1: 'time' before the first 'level'"            $'time 30\n'
 bad_case "3:3: unknown keyword 'speed'"                    $'chapter A | B\nlevel x\n  speed 3\n'
 bad_case "1:1: no level"                                   $'; nothing here\n'

@@ -207,6 +207,54 @@ TEST_F(ScoreClient, UnansweredConnectGivesUpAfterTheTimeout)
     EXPECT_LT(seconds, 2.0);
 }
 
+// Resolvers standing in for the system's: one that answers at once with
+// loopback, one that does not answer for longer than the player would wait.
+uint32_t QuickResolver(const char*)
+{
+    return htonl(INADDR_LOOPBACK);
+}
+
+uint32_t StuckResolver(const char*)
+{
+    sleep(4);
+    return htonl(INADDR_LOOPBACK);
+}
+
+// The name look-up is bounded like a connection: an unresponsive resolver
+// used to hold the high-score screen for 13 s before the numeric address
+// was even tried.
+TEST_F(ScoreClient, NameLookupIsBoundedToo)
+{
+    int port = 0;
+    int listener = Listen(&port);
+    ASSERT_GE(listener, 0);
+    struct Case {
+        const char* what;
+        NetResolver resolver;
+        const char* address;  // tried after the name
+        bool connects;
+    } cases[] = {
+        {"answering resolver", QuickResolver, "", true},
+        {"stuck resolver, numeric fallback", StuckResolver, "127.0.0.1", true},
+        {"stuck resolver, nothing else", StuckResolver, "", false},
+    };
+    scoreServer.port = port;
+    scoreServer.connectTimeoutMs = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetNetResolver(c.resolver);
+        timespec start = Now();
+        EXPECT_EQ(ConnectToServer("score.server.name", c.address), c.connects ? 1 : 0);
+        EXPECT_LT(SecondsSince(start), 1.5);
+        int accepted = AcceptWithin(listener, c.connects ? 1000 : 0);
+        EXPECT_EQ(accepted >= 0, c.connects);
+        if (accepted >= 0)
+            close(accepted);
+        CloseConnection();
+    }
+    SetNetResolver(nullptr);
+}
+
 TEST_F(ScoreClient, SendToAClosedConnectionFailsWithoutKillingTheGame)
 {
     EXPECT_EQ(SendAll("abc", 3), 0);  // nothing connected

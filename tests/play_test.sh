@@ -89,7 +89,8 @@ stop_game() {
 }
 
 keys() { for k in "$@"; do xdotool key "$k"; sleep 0.25; done; }
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+# A hold is part of the play, not a wait: never stretched.
+hold() { xdotool keydown "$1"; command sleep "$2"; xdotool keyup "$1"; }
 
 # From the main menu: Game, Play. The space ends the level's start screen.
 new_game() { keys Return Return; sleep 1; keys space; sleep 0.5; }

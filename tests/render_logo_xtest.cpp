@@ -78,7 +78,12 @@ protected:
 
 TEST_F(LogoWindowTest, GlowTextureIsUploadedWithItsHotCentre)
 {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     GLuint texture = LogoGlowTexture(0.0f, 0.05f, 1.0f);
+    // Later RGB textures of odd widths rely on the alignment the video set up.
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4);
     std::vector<unsigned char> rgb(LOGO_GLOW_SIZE * LOGO_GLOW_SIZE * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());

@@ -5,6 +5,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
 
 #include <string>
 #include <vector>
@@ -169,6 +170,107 @@ TEST(ModelNormals, DegenerateTriangleGivesNullNormalNotNaN)
         EXPECT_EQ(0.0f, m.faceNormals[i]);
         EXPECT_EQ(0.0f, m.vertexNormals[i]);
     }
+    FreeModel3D(&m);
+}
+
+// What a smooth normal means, written the slow way: every triangle with a
+// corner within 1e-7 of the vertex on each axis, summed in triangle order.
+std::vector<float> BruteForceNormals(const Model3D& m)
+{
+    std::vector<float> out((size_t)m.vertexCount * 3, 0.0f);
+    auto same = [](const float* a, const float* b) {
+        return fabsf(a[0] - b[0]) < 1e-7f && fabsf(a[1] - b[1]) < 1e-7f && fabsf(a[2] - b[2]) < 1e-7f;
+    };
+    for (int i = 0; i < m.vertexCount; i++) {
+        const float* p = &m.positions[i * 3];
+        float n[3] = {0, 0, 0};
+        int count = 0;
+        for (int t = 0; t < m.triangleCount; t++) {
+            const int* tri = &m.triangles[t * 3];
+            if (!same(&m.positions[tri[0] * 3], p) && !same(&m.positions[tri[1] * 3], p) &&
+                !same(&m.positions[tri[2] * 3], p))
+                continue;
+            const float* a = &m.positions[tri[0] * 3];
+            const float* b = &m.positions[tri[1] * 3];
+            const float* c = &m.positions[tri[2] * 3];
+            float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            n[0] += u[1] * v[2] - u[2] * v[1];
+            n[1] += u[2] * v[0] - u[0] * v[2];
+            n[2] += u[0] * v[1] - u[1] * v[0];
+            count++;
+        }
+        if (count > 0) {
+            for (float& x : n)
+                x /= count;
+            float length = sqrtf(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (length > 0)
+                for (float& x : n)
+                    x /= length;
+        }
+        for (int a = 0; a < 3; a++)
+            out[i * 3 + a] = n[a];
+    }
+    return out;
+}
+
+// A bumpy grid of side x side cells with every vertex repeated once (a seam
+// everywhere), a few vertices nudged by less than the weld distance and a
+// few by more, and some that are not numbers at all.
+Model3D BumpyGrid(int side)
+{
+    std::vector<Vertex> vertices;
+    std::vector<int32_t> indices;
+    const float step = 1.0f / side;
+    for (int copy = 0; copy < 2; copy++)
+        for (int y = 0; y <= side; y++)
+            for (int x = 0; x <= side; x++) {
+                float z = 0.1f * sinf(x * 0.7f) * cosf(y * 0.3f);
+                vertices.push_back({x * step, y * step, z, 0, 0});
+            }
+    const int row = side + 1, half = row * row;
+    vertices[5].x = nextafterf(vertices[5].x, 1.0f);                     // welded
+    vertices[half + 7].y += 4e-8f;                                       // welded
+    vertices[half + 9].z += 3e-7f;                                       // apart
+    vertices[half + 11].x = NAN;                                         // never welded
+    for (int y = 0; y < side; y++)
+        for (int x = 0; x < side; x++) {
+            int base = ((x + y) & 1) * half;  // alternate cells use the copies
+            int a = base + y * row + x, b = a + 1, c = a + row, d = c + 1;
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+        }
+    std::vector<unsigned char> bytes = MakeModelBytes(vertices, indices);
+    Model3D m;
+    FitCodes keep = {{0, 0, 0}, {0, 0, 0}};
+    EXPECT_EQ(1, ParseModel3D(bytes.data(), bytes.size(), "grid", &m, &keep));
+    return m;
+}
+
+TEST(ModelNormals, WeldedNormalsMatchTheirDefinition)
+{
+    Model3D m = BumpyGrid(12);
+    ComputeVertexNormals(&m);
+    std::vector<float> expected = BruteForceNormals(m);
+    // Bit for bit: the same sums in the same order (a triangle with the
+    // corner that is not a number gives NaN in both).
+    for (int i = 0; i < m.vertexCount * 3; i++)
+        EXPECT_EQ(0, memcmp(&expected[i], &m.vertexNormals[i], sizeof(float)))
+            << "vertex " << i / 3 << " axis " << i % 3 << ": " << expected[i] << " " << m.vertexNormals[i];
+    FreeModel3D(&m);
+}
+
+TEST(ModelNormals, LargeModelsTakeLinearTime)
+{
+    // 125,000 vertices and 250,000 triangles: the vertex-by-triangle search
+    // took minutes here; a linear one takes a fraction of a second.
+    Model3D m = BumpyGrid(249);
+    clock_t start = clock();
+    ComputeVertexNormals(&m);
+    double seconds = (double)(clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_LT(seconds, 10.0);
+    // The seam copies agree.
+    const int half = 250 * 250;
+    EXPECT_EQ(m.vertexNormals[(half + 300) * 3 + 2], m.vertexNormals[300 * 3 + 2]);
     FreeModel3D(&m);
 }
 

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -125,6 +127,36 @@ TEST_F(TextureTest, OtherDepthsAreConvertedOrRefused)
         EXPECT_EQ(0, InitTextureAlphaGL(path.c_str(), texture, &TexParamsRepeat)) << name;
         EXPECT_EQ(0, InitTextureListGL(path.c_str(), &texture, 1, &TexParamsRepeat)) << name;
     }
+    glDeleteTextures(1, &texture);
+}
+
+// A loose pointer image of 51 bytes, its second chunk claiming 134 MB, hung
+// the game at full processor time: the PNG reader looped past the end. Every
+// loader now refuses it (and a cut-off copy of a good image) at once.
+TEST_F(TextureTest, ImagesWithChunksPastTheirEndAreRefused)
+{
+    FILE* in = fopen(Fixture("red.png").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::string good(4096, '\0');
+    good.resize(fread(&good[0], 1, good.size(), in));
+    fclose(in);
+    std::string hang = good.substr(0, 33) + std::string("\x07\xFC\xA0\x80tEXt", 8) + std::string(10, '\0');
+    ASSERT_EQ(hang.size(), 51u);
+    const std::string files[] = {hang, good.substr(0, good.size() - 20)};
+    std::string path = std::string(KV_BUILD_DIR) + "/render_texture_xtest_bad.png";
+    GLuint texture;
+    glGenTextures(1, &texture);
+    alarm(20);  // a hang fails the test instead of the whole run
+    for (const std::string& bytes : files) {
+        FILE* out = fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), out);
+        fclose(out);
+        EXPECT_EQ(nullptr, LoadImageSurface(path.c_str()));
+        EXPECT_EQ(0, LoadTextureRGB(path.c_str(), texture, &TexParamsRepeat));
+        EXPECT_EQ(0, LoadTextureRGBA(path.c_str(), texture, &TexParamsRepeat));
+    }
+    alarm(0);
     glDeleteTextures(1, &texture);
 }
 

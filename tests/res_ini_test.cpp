@@ -80,22 +80,26 @@ TEST(IniFile, LinesBecomeEntriesByTheirFirstEquals)
         EXPECT_EQ(Get(ini, c.key), c.value) << "key '" << c.key << "'";
 }
 
-TEST(IniFile, SaveWritesNewestFirstAndReloadRestoresTheOrder)
+// Save keeps the file's order. It used to write the newest entry first, so a
+// key the file held twice came back with its other value winning: a setting
+// chosen in the options was lost at the next start.
+TEST(IniFile, SaveKeepsTheOrderSoTheSameEntryWinsAfterAReload)
 {
     IniFile ini;
     ASSERT_TRUE(ini.Load(WriteTemp("order.ini", "A=1\nnoise\nB=2\nA=3\n").c_str()));
     EXPECT_TRUE(ini.SetValue("b", "20"));
+    EXPECT_TRUE(ini.SetValue("a", "30"));  // the later A, the one that counts
     EXPECT_FALSE(ini.SetValue("Missing", "9"));
     std::string saved = TempPath("order_saved.ini");
     ASSERT_TRUE(ini.Save(saved.c_str()));
-    EXPECT_EQ(ReadAll(saved), "A=3\nB=20\nA=1\n");  // SetValue never adds a key
+    EXPECT_EQ(ReadAll(saved), "A=1\nB=20\nA=30\n");  // SetValue never adds a key
 
     IniFile again;
     ASSERT_TRUE(again.Load(saved.c_str()));
+    EXPECT_EQ(Get(again, "A"), "30");
     std::string resaved = TempPath("order_resaved.ini");
     ASSERT_TRUE(again.Save(resaved.c_str()));
-    EXPECT_EQ(ReadAll(resaved), "A=1\nB=20\nA=3\n");
-    EXPECT_EQ(Get(again, "A"), "1");  // the order flipped, so the other A wins now
+    EXPECT_EQ(ReadAll(resaved), "A=1\nB=20\nA=30\n");
 }
 
 TEST(IniFile, ShortLinesAtTheEndOfTheFile)

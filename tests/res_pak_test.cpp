@@ -231,6 +231,45 @@ TEST_F(PakTest, DamagedArchivesFail)
         }
 }
 
+// The archive's directory and the member's own header both say how large
+// the member is; a member whose data end before that size, or whose size is
+// more than any member may be, is refused by both readers and leaves no file
+// behind. The old extraction wrote whatever came out, however short or long.
+TEST_F(PakTest, MemberSizeIsCheckedWhileUnpacking)
+{
+    const std::string content(5000, 'k');
+    MakeZip("sized.pak", {{"data/k.bin", content}});
+    const std::string good = ReadFile("sized.pak");
+    struct Case {
+        const char* what;
+        uint32_t declared;
+    } cases[] = {
+        {"a byte more than there is", 5001},
+        {"much more than there is", 3000000},
+        {"more than any member may be", 300u << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string patched = good;
+        auto put32 = [&](size_t at) {
+            for (int i = 0; i < 4; i++)
+                patched[at + i] = (char)(c.declared >> (8 * i));
+        };
+        size_t local = patched.find("PK\3\4"), central = patched.find("PK\1\2");
+        ASSERT_NE(local, std::string::npos);
+        ASSERT_NE(central, std::string::npos);
+        put32(local + 22);
+        put32(central + 24);
+        WriteFile("patched.pak", patched);
+        char path[PAK_PATH_MAX];
+        EXPECT_FALSE(ResolvePakPath("zip:patched.pak,data/k.bin", path));
+        EXPECT_EQ(OpenPakPathRW("zip:patched.pak,data/k.bin"), nullptr);
+        std::string tempFile = std::string(PlatformTempDir()) + "SDL.tmp";
+        EXPECT_NE(access(tempFile.c_str(), F_OK), 0);
+    }
+    EXPECT_EQ(ReadBothWays("zip:sized.pak,data/k.bin"), content);
+}
+
 TEST_F(PakTest, MemoryStreamSeeksAndClosesCleanly)
 {
     SDL_RWops* rw = OpenPakPathRW("zip:a,b.pak,data/two.txt");

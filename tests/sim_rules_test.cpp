@@ -318,6 +318,35 @@ TEST_F(RulesTest, ScoringGivesEachThresholdOnce)
     }
 }
 
+// Lives and scores may come from a saved game: gains stop at their limits
+// instead of overflowing.
+TEST_F(RulesTest, ExtraLivesAndBonusesSaturate)
+{
+    const struct {
+        int32_t before, after;
+    } cases[] = {
+        {LivesMax - 1, LivesMax},
+        {LivesMax, LivesMax},
+        {INT32_MAX, INT32_MAX},  // a value no loaded game is given; still no overflow
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        HighScoreEntry candidate = {};
+        candidate.score = 4000;
+        int32_t lives = c.before;
+        uint32_t mark = 4000;
+        ScoreLevel(candidate, 0, 700, lives, 0, mark);  // crosses two thresholds
+        EXPECT_EQ(lives, c.after);
+    }
+
+    PlayState& ps = Start({{{"a*o"}}}, 3, 40);
+    ps.candidate.score = UINT32_MAX - 50;
+    PutBall(ps.balls[0], 1, 0);
+    for (int i = 0; i < 10; ++i)
+        GameUpdate();
+    EXPECT_EQ(ps.candidate.score, UINT32_MAX);
+}
+
 TEST_F(RulesTest, HardCountdownSoundsOncePerSecondThenTimeIsUp)
 {
     gameState.difficulty = 2;

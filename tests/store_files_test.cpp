@@ -1,5 +1,6 @@
 // Save slots and "score.zev": byte layouts, damaged files, table insertion.
 #include <gtest/gtest.h>
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "core/state.h"
 #include "store/highscore.h"
 #include "store/save_game.h"
+#include "platform/safe_file.h"
 #include "sim_levels.h"
 #include "tests/support/scratch_dir.h"
 
@@ -163,8 +165,10 @@ TEST_F(StoreTest, DamagedScoreFileIsResetAndRewritten)
     }
 }
 
-TEST_F(StoreTest, UnterminatedNameIsCutToItsField)
+TEST_F(StoreTest, UnterminatedNameSurvivesRewrite)
 {
+    // A name filling all 21 units is kept whole: rewriting the file must give
+    // back the bytes it read, not lose the last unit.
     std::vector<unsigned char> bytes(1680, 'x');
     WriteTempFile("unused", {});
     FILE* f = fopen("score.zev", "wb");
@@ -172,7 +176,9 @@ TEST_F(StoreTest, UnterminatedNameIsCutToItsField)
     fclose(f);
     ASSERT_EQ(LoadHighScores("score.zev"), 1);
     EXPECT_EQ(highScoreTables[0][0].name[19], ('x' << 8) | 'x');
-    EXPECT_EQ(highScoreTables[0][0].name[20], 0);
+    EXPECT_EQ(highScoreTables[0][0].name[20], ('x' << 8) | 'x');
+    ASSERT_EQ(SaveHighScores("score.zev"), 1);
+    EXPECT_EQ(ReadAll("score.zev"), bytes);
 }
 
 TEST_F(StoreTest, InsertGoesBelowEqualScores)
@@ -214,6 +220,45 @@ TEST_F(StoreTest, SetNameCutsAndIgnoresBadRanks)
     SetHighScoreName(-1, name, 1);
     SetHighScoreName(0, name, 5);
     EXPECT_EQ(highScoreTables[1][0].name[0], 0);
+}
+
+ssize_t DiskFullWrite(int, const void*, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+// Every player file the store writes keeps its old bytes when the new ones
+// cannot be written, whether the device is full or the folder is unusable.
+TEST_F(StoreTest, FailedWritesKeepTheOldFiles)
+{
+    gameState.play.levelIndex = 2;
+    gameState.difficulty = 0;
+    gameState.play.lives = 4;
+    gameState.play.candidate.score = 777;
+    ASSERT_EQ(WriteSaveGame(1), 1);
+    highScoreTables[0][0] = Entry("KEEP", 5000);
+    ASSERT_EQ(SaveHighScores("score.zev"), 1);
+    const std::vector<unsigned char> oldSlot = ReadAll("save/save01.sav");
+    const std::vector<unsigned char> oldScores = ReadAll("score.zev");
+
+    gameState.play.levelIndex = 9;
+    highScoreTables[0][0] = Entry("LOST", 9000);
+    SetSafeWriteStep(DiskFullWrite);
+    EXPECT_EQ(WriteSaveGame(1), 0);
+    EXPECT_EQ(SaveHighScores("score.zev"), 0);
+    // A damaged table is rewritten at start-up: that rewrite may fail too.
+    EXPECT_EQ(LoadHighScores("missing.zev"), 0);
+    SetSafeWriteStep(nullptr);
+    EXPECT_EQ(ReadAll("save/save01.sav"), oldSlot);
+    EXPECT_EQ(ReadAll("score.zev"), oldScores);
+    EXPECT_NE(std::string(LastSafeWriteError()).find("missing.zev"), std::string::npos);
+
+    // "save" being a file instead of a folder.
+    ASSERT_EQ(system("rm -rf save && echo x > save"), 0);
+    EXPECT_EQ(WriteSaveGame(0), 0);
+    ReadSaveSlots();
+    EXPECT_EQ(saveSlots[0].slot, -1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ packages=(
   libsqlite3-dev libcpp-httplib-dev sqlite3 chromium
   desktop-file-utils appstream groff-base
   dpkg-dev file lintian
+  clang llvm libclang-rt-14-dev
 )
 
 missing=()

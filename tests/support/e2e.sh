@@ -4,6 +4,12 @@
 passed=0
 failed=0
 
+# The sanitizer build runs the game several times slower: every wait of an
+# end-to-end run is stretched by KV_E2E_SLOWDOWN (1 when unset).
+sleep() {
+    command sleep "$(awk -v s="$1" -v f="${KV_E2E_SLOWDOWN:-1}" 'BEGIN { print s * f }')"
+}
+
 check() {  # check <description> <command...>
     local what=$1; shift
     if "$@"; then

@@ -480,7 +480,10 @@ bool ParseLevelSource(const std::string& fileName, const std::string& text,
             std::string t = Trim(raw);
             if (t.empty() || t[0] == ';')
                 continue;
-            if (t.compare(0, 6, "level ") == 0 && draft && !FinishLevel(p, *draft, levels))
+            // The block ends at the next "level" however the keyword is
+            // followed, as ParseKeyword reads it.
+            if (t.substr(0, t.find_first_of(" \t")) == "level" && draft &&
+                !FinishLevel(p, *draft, levels))
                 ok = false;
             ok = ok && ParseKeyword(p, line, raw, draft, drafts, inMap);
         }
