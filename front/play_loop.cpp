@@ -262,7 +262,7 @@ void TakeKeysFromSdl()
     ResetKeys(keys, count);
 }
 
-void PlayEvents()
+void HandlePlayEvents()
 {
     if (!keysFollowEvents)
         TakeKeysFromSdl();
@@ -514,7 +514,7 @@ void PlayFrame()
     DrawLevelScene(gameState.play, true);
     DrawPauseText();
 
-    PlayEvents();
+    HandlePlayEvents();
     if (gameState.frozen || !PlayOwnsFrame()) {
         // Time frozen or spent elsewhere is not owed to the simulation.
         TakeAllKeys();
@@ -524,6 +524,11 @@ void PlayFrame()
         RunPlayTicks();
     }
     keysFollowEvents = keysFollowEvents && PlayOwnsFrame() && frameClock.resets == resets;
+}
+
+void PlayEvents()
+{
+    HandlePlayEvents();
 }
 
 void EndGame()
