@@ -280,18 +280,18 @@ TEST_F(ConfigTest, SaveWritesKnownKeysBackWithoutAddingAny)
     appConfig.Level = 1;
     appConfig.SendScore = 1;  // no SendScore line: stays out of the file
     SaveConfig();
-    // The newer keys are added (newest first), the others only replaced.
+    // The lines keep their order; the newer keys an older file lacks are added at its end.
     EXPECT_EQ(ReadAll("config.ini"),
-              "SoundVolume=100\nMusicVolume=100\nFullscreen=1\n"
-              "Custom=x=y\nReflect=7\nSound=1\nMusic=1\nLevel=1\nHeight=600\nWidth=800\nLang=fr\n");
+              "Lang=fr\nWidth=800\nHeight=600\nLevel=1\nMusic=1\nSound=1\nReflect=7\nCustom=x=y\n"
+              "Fullscreen=1\nMusicVolume=100\nSoundVolume=100\n");
 
     appConfig.Fullscreen = 0;
     appConfig.MusicVolume = 40;
     appConfig.Lang.Assign("en");
     SaveConfig();
     EXPECT_EQ(ReadAll("config.ini"),
-              "SoundVolume=100\nMusicVolume=40\nFullscreen=0\n"
-              "Custom=x=y\nReflect=7\nSound=1\nMusic=1\nLevel=1\nHeight=600\nWidth=800\nLang=en\n");
+              "Lang=en\nWidth=800\nHeight=600\nLevel=1\nMusic=1\nSound=1\nReflect=7\nCustom=x=y\n"
+              "Fullscreen=0\nMusicVolume=40\nSoundVolume=100\n");
 
     // The options writer keeps a frame rate cap as the player wrote it.
     ASSERT_EQ(Load("Width=640\nMaxFps=75\n"), 1);
@@ -327,8 +327,8 @@ TEST_F(ConfigTest, ScoreServerKeysAreOptionalCheckedAndKeptOnSave)
     ASSERT_EQ(Load("ScoreHost=scores.example.org\nScorePort=5000\nMusic=0\n"), 1);
     appConfig.Music = 1;
     SaveConfig();
-    EXPECT_EQ(ReadAll("config.ini"), "SoundVolume=100\nMusicVolume=100\nFullscreen=1\nLang=en\n"
-                                     "Music=1\nScorePort=5000\nScoreHost=scores.example.org\n");
+    EXPECT_EQ(ReadAll("config.ini"), "ScoreHost=scores.example.org\nScorePort=5000\nMusic=1\n"
+                                     "Lang=en\nFullscreen=1\nMusicVolume=100\nSoundVolume=100\n");
 }
 
 // A key the file holds twice: the later line counts, and the setting chosen

@@ -427,6 +427,8 @@ TEST_F(MenuInputTest, InputDuringTheFadeInIsDropped)
     SDL_Event left[4];
     EXPECT_EQ(SDL_PeepEvents(left, 4, SDL_PEEKEVENT, SDL_ALLEVENTS), 1);
     EXPECT_EQ(left[0].type, SDL_QUIT);
+    // The kept close asks the Quit question; nothing of the rest is left.
+    ASSERT_EQ(SDL_PeepEvents(left, 4, SDL_GETEVENT, SDL_ALLEVENTS), 1);
     EXPECT_EQ(Input(OffEntries), MenuInputNone);
 }
 

@@ -77,7 +77,8 @@ check "teleporter" "$(cell "$work/good.lvl" 8 0 4)" "12 0 3 0"
 check "arrival" "$(cell "$work/good.lvl" 8 6 4)" "13 0 3 0"
 
 # Keywords may be followed by a TAB as well as a space: both levels count.
-printf 'level\tone\ntime 5\nmap\no0@0\nend\nlevel\ttwo\ntime 6\nmap\no0@0\nend\n' > "$work/tabs.txt"
+names=$'name en N\nname fr N\nhint en H\nhint fr H\n'
+printf 'chapter A | B\nlevel\tone\n%stime 5\nmap\no0@0\nend\nlevel\ttwo\n%stime 6\nmap\no0@0\nend\n' "$names" "$names" > "$work/tabs.txt"
 "$LEVELC" "$work/tabs.lvl" "$work/tabs.txt"
 check "levels after a TAB both compile" "$? $(od -An -tu4 -N 4 "$work/tabs.lvl" | xargs)" "0 2"
 
@@ -125,9 +126,9 @@ bad_case "11:7: second level named 'x'"                    "$head"$'o0@0\nend\n'
 bad_case "1:7: level name must be 1 to 40 letters, digits, '-' or '_'" $'level a/b\n'
 # A TAB after "level" ends the block before it as a space does: a level with
 # neither time nor map must not vanish silently behind the next one.
-bad_case "1:1: level 'a' has no time"                      $'level a\nlevel\tb\ntime 3\nmap\no0@0\nend\n'
-bad_case "1:1: level 'a' has no time"                      $'level\ta\nlevel\tb\ntime 3\nmap\no0@0\nend\n'
-bad_case "1:1: level 'a' has no map"                       $'level a\ntime 3\nlevel\tb\n'
+bad_case "2:1: level 'a' has no time"                      $'chapter A | B\nlevel a\nlevel\tb\ntime 3\nmap\no0@0\nend\n'
+bad_case "2:1: level 'a' has no time"                      $'chapter A | B\nlevel\ta\nlevel\tb\ntime 3\nmap\no0@0\nend\n'
+bad_case "2:1: level 'a' has no map"                       $'chapter A | B\nlevel a\ntime 3\nlevel\tb\n'
 bad_case "1:1: 'time' before the first 'level'"            $'time 30\n'
 bad_case "3:3: unknown keyword 'speed'"                    $'chapter A | B\nlevel x\n  speed 3\n'
 bad_case "1:1: no level"                                   $'; nothing here\n'
