@@ -23,6 +23,7 @@
 #include "render/menu_objects.h"
 #include "res/pak.h"
 #include "store/highscore.h"
+#include "store/progress.h"
 #include "net/score_client.h"
 #include "render/draw2d.h"
 
@@ -96,6 +97,7 @@ static int InitBeforeVideo()
     ApplyFramePacing();
     AllocHighScores();
     LoadHighScores("score.zev");
+    LoadProgress(progressFileName, playerProgress);
     return 1;
 }
 

@@ -91,7 +91,7 @@ TEST_F(MenuInputTest, PagesEndOneLineAboveTheBottom)
 {
     EXPECT_EQ(MainMenu.top, 264);
     EXPECT_EQ(OptionsMenu.top, 192);
-    EXPECT_EQ(GameMenu.top, 336);
+    EXPECT_EQ(GameMenu.top, 300);  // Play, Load Game, Levels, Back
     EXPECT_EQ(PauseMenu.top, 300);
 
     gameState.screenHeight = 600;
