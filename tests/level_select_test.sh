@@ -122,4 +122,28 @@ fi
 stop_game
 check "the damaged file was replaced by a whole one" test "$(stat -c %s "$dir/progress.dat")" = 2424
 
+# ---------------------------------------------------------------------------
+# The first shipped EASY level won with the arrow keys (a straight run to the
+# right): it is recorded with its time and score, and the second one reached.
+dir=$(fresh_dir won)
+if start_game "$dir"; then
+    keys Return Return; sleep 1; keys space; sleep 0.5  # Game, Play
+    xdotool keydown Right; sleep 2; xdotool keyup Right; sleep 2.5  # the pad is against the wall
+    sleep 0.5
+    keys space   # the level-won screen; the fly-out follows
+    sleep 3
+    keys space   # the next level's start screen
+    sleep 0.5
+else
+    check "the game window opens" false
+fi
+stop_game
+u32() { od -An -t u4 -j "$2" -N 4 "$1" | tr -d ' '; }
+check "winning level 1 reaches level 2 ($(u32 "$dir/progress.dat" 8))" test "$(u32 "$dir/progress.dat" 8)" = 2
+seconds=$(u32 "$dir/progress.dat" 20)
+score=$(u32 "$dir/progress.dat" 24)
+check "level 1 has a time ($seconds s) and the score it brought ($score)" \
+    test "${seconds:-99999}" -lt 60 -a "${score:-0}" -gt 100
+check "the level after it has no record yet" test "$(u32 "$dir/progress.dat" 28)" = 4294967295
+
 finish
