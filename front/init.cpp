@@ -26,6 +26,7 @@
 #include "render/menu_objects.h"
 #include "res/pak.h"
 #include "store/highscore.h"
+#include "store/progress.h"
 #include "net/score_client.h"
 #include "render/draw2d.h"
 
@@ -106,6 +107,7 @@ static int InitBeforeVideo()
     ApplyFramePacing();
     AllocHighScores();
     LoadHighScores("score.zev");
+    LoadProgress(progressFileName, playerProgress);
     return 1;
 }
 

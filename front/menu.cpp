@@ -24,6 +24,7 @@
 #include "render/menu_text.h"
 #include "front/screen_credits.h"
 #include "front/screen_highscore.h"
+#include "front/screen_level_select.h"
 #include "front/screen_slots.h"
 #include "render/menu_text.h"
 #include "render/hud.h"
@@ -44,7 +45,7 @@ namespace {
 // Action ids of the entries and of the choice values.
 enum {
     ItemGame = 10, ItemOptions = 11, ItemHighScores = 12, ItemAbout = 14, ItemQuit = 15,
-    ItemPlay = 20, ItemLoad = 21, ItemGameBack = 22,
+    ItemPlay = 20, ItemLoad = 21, ItemGameBack = 22, ItemLevelSelect = 23,
     ItemResume = 30, ItemPauseLoad = 31, ItemPauseSave = 32, ItemPauseQuit = 33,
     ItemRestart = 34, ItemPauseOptions = 35,
     ItemDifficulty = 40, ItemResolution = 41, ItemReflect = 43, ItemMusic = 44, ItemSound = 45,
@@ -132,10 +133,14 @@ void BuildMainMenu()
 
 void BuildGameMenu()
 {
-    InitMenuPage(&GameMenu, 3);
+    InitMenuPage(&GameMenu, 4);
     SetMenuItem(&GameMenu, 0, ItemPlay, MenuKindAction, nullptr, Text(textTable.MenuPlay));
+    WString levels;
+    if (!textTable.keyFile.GetText("MenuLevels", levels))
+        levels.AssignAnsi("Levels");
     SetMenuItem(&GameMenu, 1, ItemLoad, MenuKindAction, nullptr, Text(textTable.MenuLoad));
-    SetMenuItem(&GameMenu, 2, ItemGameBack, MenuKindLink, &MainMenu, Text(textTable.MenuBack));
+    SetMenuItem(&GameMenu, 2, ItemLevelSelect, MenuKindAction, nullptr, Text(levels));
+    SetMenuItem(&GameMenu, 3, ItemGameBack, MenuKindLink, &MainMenu, Text(textTable.MenuBack));
 }
 
 void SetResolutionChoices(MenuItem* item)
@@ -344,6 +349,7 @@ void ApplyMenuItem(int itemId)
         gameState.fadeOut = 100.0f;
         break;
     case ItemPlay: StartGame(0); break;
+    case ItemLevelSelect: RunLevelSelectScreen(); break;
     case ItemLoad: LoadFromMenu(); break;
     case ItemPauseLoad: LoadFromPause(); break;
     case ItemResume: ResumeGame(); break;

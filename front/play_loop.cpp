@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 
 #include "front/init.h"
+#include "front/level_texts.h"
+#include "store/progress.h"
 #include "front/menu.h"
 #include "front/menu_font.h"
 #include "front/play_keys.h"
@@ -44,8 +46,11 @@ bool keysFollowEvents = false;
 
 const char skipWord[] = "altohun";
 const int skipWordLength = 7;
-const int themeSelection = 0;  // the one theme the game ships
 const int LastLifeNoticeFrames = 150;  // two and a half seconds of play
+int loadedTheme = -1;  // the theme number whose textures are loaded
+// The level-skip word and the supervisor's n win levels that were not
+// played: they bring no records.
+bool advancingUnplayed = false;
 
 struct CameraPreset {
     float yaw, pitch, distance;
@@ -77,9 +82,55 @@ const HeldKeyBinding heldKeyBindings[HeldKeyCount] = {
     exit(1);
 }
 
+void ShowTheme(int number)
+{
+    if (number == loadedTheme)
+        return;
+    FreeTheme();
+    loadedTheme = -1;
+    if (!LoadTheme(number))
+        AbortGame();
+    loadedTheme = number;
+}
+
+// A new chapter brings its theme. The board lists bind the theme's
+// textures, so the theme changes before they are built.
 void BuildGeometry(const PlayState* play)
 {
+    ShowTheme(ThemeOfLevel(levelChapters, play->levelIndex));
     BuildBoardLists(*play);
+}
+
+void SaveProgressIf(int changed)
+{
+    if (changed && !SaveProgress(progressFileName, playerProgress))
+        fprintf(stderr, "Cannot write %s\n", progressFileName);
+}
+
+// Best time and the score the level alone brought, as the rules count it.
+void RecordLevelWon()
+{
+    const PlayState& ps = gameState.play;
+    if (advancingUnplayed || !ps.level)
+        return;
+    HighScoreEntry alone = {};
+    int32_t lives = 0;
+    uint32_t mark = 0;
+    ScoreLevel(alone, ps.levelSeconds, ps.level->timeLimit, lives, ps.levelIndex, mark);
+    SaveProgressIf(NoteLevelWon(playerProgress, gameState.difficulty, ps.levelIndex, ps.levelSeconds,
+                                alone.score));
+}
+
+void LevelWonRecorded(int livesGained)
+{
+    RecordLevelWon();
+    LevelWonScreen(livesGained);
+}
+
+void LevelStartRecorded()
+{
+    SaveProgressIf(NoteLevelReached(playerProgress, gameState.difficulty, gameState.play.levelIndex));
+    LevelStartScreen();
 }
 
 void LoadLevelFile()
@@ -89,7 +140,7 @@ void LoadLevelFile()
         AbortGame();
 }
 
-void LoadBoardResources()
+void LoadBoardResources(int themeNumber)
 {
     ResetGameLighting(gameState.screenWidth, gameState.screenHeight);
     SetMenuLightColour(1.0f, 1.0f, 1.0f, 1.0f);
@@ -97,8 +148,10 @@ void LoadBoardResources()
     // A game loaded over a running one replaces its board.
     DeleteBoardLists();
     FreeTheme();
-    if (!CreateBoardLists() || !LoadTheme(themeSelection))
+    loadedTheme = -1;
+    if (!CreateBoardLists())
         AbortGame();
+    ShowTheme(themeNumber);
 }
 
 // A restart or a new level starts the level clock again. A game paused with
@@ -115,7 +168,9 @@ void ThawIfClockRuns()
 void ScoreAndAdvance()
 {
     int gained = ScoreCurrentLevel();
+    advancingUnplayed = true;
     NextLevel(gained);
+    advancingUnplayed = false;
     ThawIfClockRuns();
 }
 
@@ -287,6 +342,7 @@ void RunPlayTicks()
         MessageScreen(MessageCodeGameLost);
         EndGame();
     } else if (outcome == SimGameWon) {
+        RecordLevelWon();
         PlaySound(SOUND_WON);
         MessageScreen(MessageCodeGameWin);
         EndGame();
@@ -294,6 +350,19 @@ void RunPlayTicks()
 }
 
 }  // namespace
+
+const char* const progressFileName = "progress.dat";
+int playFromLevelSelect = 0;
+
+void StartGameFromLevelSelect(int levelIndex)
+{
+    // A fresh game's lives and score, at a later level.
+    gameState.play.lives = StartingLives(gameState.difficulty);
+    gameState.play.candidate.score = 0;
+    gameState.play.candidate.seconds = 0;
+    StartGame(levelIndex);
+    playFromLevelSelect = 1;
+}
 
 const char* LevelFileOfDifficulty(int difficulty)
 {
@@ -321,8 +390,8 @@ void RestartLevelForLife()
 
 void InstallPlaySeam()
 {
-    gameSeam.levelStartScreen = LevelStartScreen;
-    gameSeam.levelWonScreen = LevelWonScreen;
+    gameSeam.levelStartScreen = LevelStartRecorded;
+    gameSeam.levelWonScreen = LevelWonRecorded;
     gameSeam.flyOutScreen = FlyOutScreen;
     gameSeam.messageScreen = MessageScreen;
     gameSeam.buildLevelGeometry = BuildGeometry;
@@ -351,15 +420,18 @@ void StartGame(int startIndex)
         gameState.difficulty = 0;
         startIndex = 0;
     }
+    playFromLevelSelect = 0;
     LoadLevelFile();
-    LoadBoardResources();
-    if (!BeginGame(ValidStartIndex(startIndex)))
+    LoadLevelTexts(gameState.difficulty);
+    startIndex = ValidStartIndex(startIndex);
+    LoadBoardResources(ThemeOfLevel(levelChapters, startIndex));
+    if (!BeginGame(startIndex))
         AbortGame();  // a level file without a level
     BuildBoardLists(gameState.play);
     gameState.play.levelSeconds = 0;
     CloseHudFont();
     OpenHudFont();
-    LevelStartScreen();
+    LevelStartRecorded();
     ViewFollowsPlayer();
     PlaceViewCamera();
     ClockReset(gameState.play.clockMark, gameState.play.levelSeconds);
@@ -538,9 +610,12 @@ void EndGame()
     CloseHudFont();
     DeleteBoardLists();
     FreeTheme();
+    loadedTheme = -1;
     SetMusicLoop(0);
     SetMenuGLState(gameState.screenWidth, gameState.screenHeight);
-    RunHighScoreScreen(1);
+    // A game begun past the first level would outscore the honest ones.
+    RunHighScoreScreen(playFromLevelSelect ? 0 : 1);
+    playFromLevelSelect = 0;
     FadeToMusic(MUSIC_MENU);
     SetMenuPage(&MainMenu);
 }

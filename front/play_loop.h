@@ -13,6 +13,12 @@
 // saved game that the level file cannot honour (an index past the last
 // level, a difficulty outside EASY..HARD, no life left) starts as a new game.
 void StartGame(int startIndex);
+// A new game (fresh lives and score) at a level reached before; it does not
+// enter the high-score table.
+void StartGameFromLevelSelect(int levelIndex);
+extern int playFromLevelSelect;  // 1 while such a game runs
+// "progress.dat", beside score.zev.
+extern const char* const progressFileName;
 // One frame of play; the caller swaps the buffers. It runs the ticks of
 // 1/60 s that the frame's time (frameClock.elapsedMs) brings due.
 void PlayFrame();

@@ -45,7 +45,7 @@ check "blocked folder" "$? $got" "1 artgen: cannot write $work/blocked/data/gfx/
 mkdir -p "$work/taken/data/gfx/theme1/solpierre.png"
 got=$("$ARTGEN" "$work/taken" --jobs 2 2>&1)
 check "image path taken" "$? $got" "1 artgen: cannot write $work/taken/data/gfx/theme1/solpierre.png"
-check "image path taken: the 2D images are not drawn" "$(ls "$work/taken/data/gfx" | xargs)" "theme1"
+check "image path taken: the 2D images are not drawn" "$(ls "$work/taken/data/gfx" | xargs)" "theme1 theme2 theme3"
 
 # --- usage -------------------------------------------------------------------
 for args in "" "$work/u --jobs 0" "$work/u --jobs x" "$work/u --jobs" "$work/u extra"; do

@@ -125,7 +125,7 @@ TEST_F(MenuInputTest, PagesEndOneLineAboveTheBottom)
 {
     EXPECT_EQ(MainMenu.top, 264);
     EXPECT_EQ(OptionsMenu.top, 48);
-    EXPECT_EQ(GameMenu.top, 336);
+    EXPECT_EQ(GameMenu.top, 300);  // Play, Load Game, Levels, Back
     EXPECT_EQ(PauseMenu.top, 228);
     EXPECT_EQ(QuitMenu.top, 372);
 

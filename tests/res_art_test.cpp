@@ -170,6 +170,41 @@ TEST(ArtImages, EveryImageHasItsLoadersFormatAndSize)
     }
 }
 
+// The chapter themes are drawn in the first one's layout; their own stone
+// and light must leave the cell art as it is, or a pad's marble colour would
+// no longer match the marble.
+TEST(ArtImages, EveryThemeHasTheFirstOnesImagesAndItsPadColours)
+{
+    for (int theme = 2; theme <= 3; ++theme) {
+        std::string dir = "data/gfx/theme" + std::to_string(theme) + "/";
+        std::vector<unsigned char> ini;
+        EXPECT_TRUE(ReadMember((dir + "theme.ini").c_str(), ini)) << dir;
+        for (const ImageCase& c : kImages) {
+            std::string first = c.member;
+            if (first.compare(0, 16, "data/gfx/theme1/") != 0)
+                continue;
+            std::string member = dir + first.substr(16);
+            SCOPED_TRACE(member);
+            std::vector<unsigned char> a, b;
+            ASSERT_TRUE(ReadMember(first.c_str(), a));
+            ASSERT_TRUE(ReadMember(member.c_str(), b)) << "missing from data.pak";
+            const bool pad = first.find("balle_arrivee") != std::string::npos;
+            Png pa, pb;
+            ASSERT_TRUE(DecodePng(a, pa, pad));
+            ASSERT_TRUE(DecodePng(b, pb, pad));
+            EXPECT_EQ(pb.width, pa.width);
+            EXPECT_EQ(pb.height, pa.height);
+            EXPECT_EQ(pb.colourType, pa.colourType);
+            if (pad) {
+                // Halfway out from the centre: on the disc, off the target ring.
+                size_t at = ((size_t)(pa.height / 2) * pa.width + pa.width / 2 + pa.width * 3 / 10) * 3;
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_EQ(pb.pixels[at + k], pa.pixels[at + k]) << "channel " << k;
+            }
+        }
+    }
+}
+
 // Shadows become alpha from darkness: the border must be white, or the quad
 // they are drawn on shows its edges.
 TEST(ArtImages, ShadowsFadeToNothingAtTheirBorder)

@@ -26,6 +26,52 @@ set(KV_ART_IMAGES
   data/gfx/theme1/objet_creux.png
   data/gfx/theme1/solsbouepierre.png
   data/gfx/theme1/solsglacepierre.png
+  data/gfx/theme2/theme.ini
+  data/gfx/theme2/plateau_bord.png
+  data/gfx/theme2/mur_cote.png
+  data/gfx/theme2/porte_cote.png
+  data/gfx/theme2/mur_dessus.png
+  data/gfx/theme2/porte_dessus.png
+  data/gfx/theme2/solpierre.png
+  data/gfx/theme2/balle_depart.png
+  data/gfx/theme2/balle_arrivee1.png
+  data/gfx/theme2/balle_arrivee2.png
+  data/gfx/theme2/balle_arrivee3.png
+  data/gfx/theme2/balle_arrivee4.png
+  data/gfx/theme2/balle_arrivee5.png
+  data/gfx/theme2/balle_arrivee6.png
+  data/gfx/theme2/bouton_off.png
+  data/gfx/theme2/bouton_on.png
+  data/gfx/theme2/teleporteur_depart.png
+  data/gfx/theme2/teleporteur_arrivee.png
+  data/gfx/theme2/pente.png
+  data/gfx/theme2/objet_bosse.png
+  data/gfx/theme2/objet_creux.png
+  data/gfx/theme2/solsbouepierre.png
+  data/gfx/theme2/solsglacepierre.png
+  data/gfx/theme3/theme.ini
+  data/gfx/theme3/plateau_bord.png
+  data/gfx/theme3/mur_cote.png
+  data/gfx/theme3/porte_cote.png
+  data/gfx/theme3/mur_dessus.png
+  data/gfx/theme3/porte_dessus.png
+  data/gfx/theme3/solpierre.png
+  data/gfx/theme3/balle_depart.png
+  data/gfx/theme3/balle_arrivee1.png
+  data/gfx/theme3/balle_arrivee2.png
+  data/gfx/theme3/balle_arrivee3.png
+  data/gfx/theme3/balle_arrivee4.png
+  data/gfx/theme3/balle_arrivee5.png
+  data/gfx/theme3/balle_arrivee6.png
+  data/gfx/theme3/bouton_off.png
+  data/gfx/theme3/bouton_on.png
+  data/gfx/theme3/teleporteur_depart.png
+  data/gfx/theme3/teleporteur_arrivee.png
+  data/gfx/theme3/pente.png
+  data/gfx/theme3/objet_bosse.png
+  data/gfx/theme3/objet_creux.png
+  data/gfx/theme3/solsbouepierre.png
+  data/gfx/theme3/solsglacepierre.png
   data/gfx/billes/bille1.png
   data/gfx/billes/bille2.png
   data/gfx/billes/bille3.png

@@ -41,7 +41,25 @@ void AddFloorStrips(ArtList& list);
 void AddBallArt(ArtList& list);
 void AddScreenArt(ArtList& list);
 
-bool WriteThemeIni(const std::string& root);
+// The chapter themes: each has its own floor, wall and board-edge stone and
+// its own lights. The cell art (pads, buttons, doors, marbles) keeps its
+// colours in every theme, drawn over the theme's floor.
+enum { kThemeCount = 3 };
+struct ThemePalette {
+    Color floorDark, floorLight;  // flagstone, between the two by broad noise
+    Color wallDark, wallLight;
+    Color edgeDark, edgeLight;    // board skirt and hole walls
+    const char* ini;              // theme.ini
+};
+// The palette of the theme whose image the calling thread is drawing.
+const ThemePalette& CurrentPalette();
+// shader drawn with theme (0-based) as the current palette.
+Shader InTheme(int theme, Shader shader);
+// "data/gfx/theme<theme+1>/"
+std::string ThemeDir(int theme);
+
+// false with the member name that could not be written in failed.
+bool WriteThemeIni(const std::string& root, std::string& failed);
 
 // Draws and writes every image of `list` on up to `threads` threads. Returns
 // false when a file cannot be written, with its member name in `failed`.

@@ -87,17 +87,19 @@ static Color IceEdge(int tile, float u, float v)
     return Mix(stone, ice, cover);
 }
 
-static ArtImage Strip(const char* member, Color (*tileShader)(int, float, float))
+static ArtImage Strip(int theme, const char* name, Color (*tileShader)(int, float, float))
 {
-    return {member, kTileSize * 15, kTileSize, 3, [tileShader](float u, float v) {
+    return {ThemeDir(theme) + name, kTileSize * 15, kTileSize, 3, InTheme(theme, [tileShader](float u, float v) {
                 float x = u * 15;
                 int tile = std::min(14, (int)x);
                 return tileShader(tile, x - tile, v);
-            }};
+            })};
 }
 
 void AddFloorStrips(ArtList& list)
 {
-    list.push_back(Strip("data/gfx/theme1/solsbouepierre.png", MudEdge));
-    list.push_back(Strip("data/gfx/theme1/solsglacepierre.png", IceEdge));
+    for (int t = 0; t < kThemeCount; ++t) {
+        list.push_back(Strip(t, "solsbouepierre.png", MudEdge));
+        list.push_back(Strip(t, "solsglacepierre.png", IceEdge));
+    }
 }

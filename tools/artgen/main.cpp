@@ -39,9 +39,7 @@ int main(int argc, char** argv)
     AddBallArt(list);
     AddScreenArt(list);
     std::string failed;
-    if (!WriteThemeIni(root))
-        failed = "data/gfx/theme1/theme.ini";
-    else
+    if (WriteThemeIni(root, failed))
         DrawImages(root, list, threads, failed);
     if (!failed.empty()) {
         fprintf(stderr, "artgen: cannot write %s/%s\n", root.c_str(), failed.c_str());

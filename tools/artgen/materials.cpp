@@ -11,7 +11,8 @@ Color StoneFloor(float u, float v)
 {
     float broad = PeriodicFbm(u * 3, v * 3, 3, 4, 11);
     float grain = PeriodicFbm(u * 24, v * 24, 24, 2, 12);
-    Color c = Mix(Rgb(0.50f, 0.49f, 0.46f), Rgb(0.63f, 0.61f, 0.57f), broad);
+    const ThemePalette& p = CurrentPalette();
+    Color c = Mix(p.floorDark, p.floorLight, broad);
     c = Scale(c, 0.93f + 0.12f * grain);
 
     float left = u, right = 1 - u, top = v, bottom = 1 - v;

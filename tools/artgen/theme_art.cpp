@@ -1,4 +1,4 @@
-// The textures of theme 1 and its light file.
+// The textures of the chapter themes and their light files.
 #include "tools/artgen/art.h"
 
 #include <algorithm>
@@ -6,34 +6,81 @@
 #include <cstdio>
 #include <filesystem>
 
-static const char* kThemeDir = "data/gfx/theme1/";
-
 // Lights are directions in board space (y up, the viewer on the +z side):
-// a warm key light from the upper left front and a cool, weak fill from the
-// right and behind, so walls and bumps show two different shades.
-static const char* kThemeIni =
-    "Light0_Position=-0.6,1.0,0.7\n"
-    "Light0_Ambient=0.40,0.40,0.42\n"
-    "Light0_Diffuse=0.86,0.84,0.78\n"
-    "Light1_Position=0.8,0.5,-0.6\n"
-    "Light1_Ambient=0.06,0.06,0.08\n"
-    "Light1_Diffuse=0.30,0.32,0.42\n";
+// a key light from the upper left front and a weak fill from the right and
+// behind, so walls and bumps show two different shades.
+static const ThemePalette kPalettes[kThemeCount] = {
+    // Warm grey flagstones, blue-grey walls, in plain daylight.
+    {Rgb(0.50f, 0.49f, 0.46f), Rgb(0.63f, 0.61f, 0.57f), Rgb(0.30f, 0.34f, 0.43f),
+     Rgb(0.42f, 0.46f, 0.56f), Rgb(0.24f, 0.20f, 0.17f), Rgb(0.40f, 0.34f, 0.28f),
+     "Light0_Position=-0.6,1.0,0.7\n"
+     "Light0_Ambient=0.40,0.40,0.42\n"
+     "Light0_Diffuse=0.86,0.84,0.78\n"
+     "Light1_Position=0.8,0.5,-0.6\n"
+     "Light1_Ambient=0.06,0.06,0.08\n"
+     "Light1_Diffuse=0.30,0.32,0.42\n"},
+    // Cool blue-grey slate, dark slate walls, cold light from higher up.
+    {Rgb(0.35f, 0.42f, 0.50f), Rgb(0.47f, 0.55f, 0.64f), Rgb(0.15f, 0.18f, 0.24f),
+     Rgb(0.24f, 0.28f, 0.35f), Rgb(0.11f, 0.13f, 0.17f), Rgb(0.22f, 0.26f, 0.32f),
+     "Light0_Position=-0.4,1.0,0.5\n"
+     "Light0_Ambient=0.36,0.39,0.44\n"
+     "Light0_Diffuse=0.70,0.80,0.96\n"
+     "Light1_Position=0.7,0.6,-0.7\n"
+     "Light1_Ambient=0.05,0.06,0.09\n"
+     "Light1_Diffuse=0.24,0.30,0.44\n"},
+    // Sandstone floor, terracotta walls, a low evening sun from the left.
+    {Rgb(0.62f, 0.50f, 0.36f), Rgb(0.76f, 0.64f, 0.47f), Rgb(0.50f, 0.24f, 0.15f),
+     Rgb(0.66f, 0.34f, 0.21f), Rgb(0.30f, 0.17f, 0.11f), Rgb(0.48f, 0.30f, 0.19f),
+     "Light0_Position=-1.0,0.6,0.6\n"
+     "Light0_Ambient=0.40,0.36,0.32\n"
+     "Light0_Diffuse=0.94,0.80,0.62\n"
+     "Light1_Position=0.8,0.5,-0.6\n"
+     "Light1_Ambient=0.07,0.05,0.06\n"
+     "Light1_Diffuse=0.34,0.28,0.40\n"},
+};
 
-bool WriteThemeIni(const std::string& root)
+// Images are drawn on several threads, each image on one thread at a time:
+// the palette is per thread, set around each call of a themed shader.
+static thread_local int currentTheme = 0;
+
+const ThemePalette& CurrentPalette() { return kPalettes[currentTheme]; }
+
+Shader InTheme(int theme, Shader shader)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(root + "/" + kThemeDir, ec);
-    std::string path = root + "/" + kThemeDir + "theme.ini";
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = fputs(kThemeIni, f) >= 0;
-    return fclose(f) == 0 && ok;
+    return [theme, shader](float u, float v) {
+        int before = currentTheme;
+        currentTheme = theme;
+        Color c = shader(u, v);
+        currentTheme = before;
+        return c;
+    };
 }
+
+std::string ThemeDir(int theme) { return "data/gfx/theme" + std::to_string(theme + 1) + "/"; }
+
+bool WriteThemeIni(const std::string& root, std::string& failed)
+{
+    for (int t = 0; t < kThemeCount; ++t) {
+        std::error_code ec;
+        std::filesystem::create_directories(root + "/" + ThemeDir(t), ec);
+        std::string path = root + "/" + ThemeDir(t) + "theme.ini";
+        FILE* f = fopen(path.c_str(), "wb");
+        bool ok = f && fputs(kPalettes[t].ini, f) >= 0;
+        if (f && fclose(f) != 0)
+            ok = false;
+        if (!ok) {
+            failed = ThemeDir(t) + "theme.ini";
+            return false;
+        }
+    }
+    return true;
+}
+
+static int drawnTheme = 0;  // the theme AddThemeArt is listing
 
 static ArtImage Theme(const char* name, const Shader& shader)
 {
-    return {std::string(kThemeDir) + name, 128, 128, 3, shader};
+    return {ThemeDir(drawnTheme) + name, 128, 128, 3, InTheme(drawnTheme, shader)};
 }
 
 // Bevelled block: the edge band is lit on the top and left, shaded on the
@@ -52,7 +99,7 @@ static Color WallStone(float u, float v)
 {
     float broad = PeriodicFbm(u * 4, v * 4, 4, 4, 41);
     float grain = PeriodicFbm(u * 20, v * 20, 20, 2, 42);
-    Color c = Mix(Rgb(0.30f, 0.34f, 0.43f), Rgb(0.42f, 0.46f, 0.56f), broad);
+    Color c = Mix(CurrentPalette().wallDark, CurrentPalette().wallLight, broad);
     return Scale(c, 0.90f + 0.16f * grain);
 }
 
@@ -80,7 +127,7 @@ static Color WallSide(float u, float v)
 static Color BoardEdge(float u, float v)
 {
     float strata = PeriodicFbm(u * 2, v * 10, 2, 4, 51);
-    Color c = Mix(Rgb(0.24f, 0.20f, 0.17f), Rgb(0.40f, 0.34f, 0.28f), strata);
+    Color c = Mix(CurrentPalette().edgeDark, CurrentPalette().edgeLight, strata);
     c = Scale(c, 1.0f - 0.80f * v);
     if (v < 0.06f)
         c = Scale(c, 1.35f);
@@ -245,7 +292,7 @@ static Color HollowTexture(float u, float v)
     return Mix(c, Scale(inner, 0.6f), contour * bowl * 0.6f);
 }
 
-void AddThemeArt(ArtList& list)
+static void AddOneTheme(ArtList& list)
 {
     list.push_back(Theme("solpierre.png", StoneFloor));
     list.push_back(Theme("plateau_bord.png", BoardEdge));
@@ -269,4 +316,11 @@ void AddThemeArt(ArtList& list)
     list.push_back(Theme("pente.png", Slope));
     list.push_back(Theme("objet_bosse.png", BumpTexture));
     list.push_back(Theme("objet_creux.png", HollowTexture));
+}
+
+void AddThemeArt(ArtList& list)
+{
+    for (drawnTheme = 0; drawnTheme < kThemeCount; ++drawnTheme)
+        AddOneTheme(list);
+    drawnTheme = 0;
 }

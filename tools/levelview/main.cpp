@@ -76,6 +76,7 @@ struct Options {
     float collectPhase[MaxBonuses] = {};
     int reflect = 1, hud = 1, background = 0, menu = 0, frames = 1;
     int lives = 4, difficulty = 1;
+    int theme = 1;  // data/gfx/theme<N>
     unsigned score = 0, seconds = 0;
     const char* levelFile = nullptr;
     int levelIndex = 0;
@@ -87,7 +88,7 @@ int Usage()
     fprintf(stderr, "usage: levelview [--run-dir DIR] [--size WxH] [--camera YAW,PITCH,DIST]\n"
                     "  [--tilt X,Y] [--marble C,X,Y[,A]]... [--door G,P]... [--button G]...\n"
                     "  [--collect N,PHASE]... [--reflect 0|1] [--hud 0|1] [--lives N] [--score N]\n"
-                    "  [--seconds N] [--difficulty D] [--background 0|1] [--menu 0|1] [--frames N] LEVELFILE INDEX OUT.png|OUT.bmp\n");
+                    "  [--seconds N] [--difficulty D] [--theme N] [--background 0|1] [--menu 0|1] [--frames N] LEVELFILE INDEX OUT.png|OUT.bmp\n");
     return 64;
 }
 
@@ -152,6 +153,8 @@ bool ParseOption(const char* name, const char* value, Options& o)
         o.score = (unsigned)v[0];
     else if (!strcmp(name, "--seconds") && n == 1 && v[0] >= 0)
         o.seconds = (unsigned)v[0];
+    else if (!strcmp(name, "--theme") && n == 1 && v[0] >= 1 && v[0] <= 99)
+        o.theme = (int)v[0];
     else if (!strcmp(name, "--difficulty") && n == 1)
         o.difficulty = (int)v[0];
     else
@@ -341,7 +344,7 @@ int Draw(const Options& o)
     PlaceCamera(0, -45, 1.5f);
     ResetGameLighting(o.width, o.height);
     SetLight0Colour(1, 1, 1, 1);
-    if (!CreateBoardLists() || !LoadTheme(0)) {
+    if (!CreateBoardLists() || !LoadTheme(o.theme - 1)) {
         fprintf(stderr, "levelview: the board models or the theme did not load\n");
         return 1;
     }
