@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "front/init.h"
 #include "front/play_camera.h"
+#include "front/play_loop.h"
 #include "front/video.h"
 #include "render/board_lists.h"
 #include "render/hud.h"
@@ -24,7 +25,6 @@ const DisplayMode classicModes[] = {
     {640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 720}, {1280, 800}, {1280, 1024},
     {1366, 768}, {1600, 900}, {1600, 1200}, {1920, 1080}, {1920, 1200},
 };
-const int themeSelection = 0;
 const unsigned refusedNoticeMs = 4000;
 
 bool Fits(DisplayMode m, DisplayMode desktop)
@@ -74,7 +74,7 @@ void ReleaseLevelResources()
 
 int RebuildLevelResources()
 {
-    if (!CreateBoardLists() || !LoadTheme(themeSelection))
+    if (!CreateBoardLists() || !LoadTheme(CurrentLevelTheme()))
         return 0;
     BuildBoardLists(gameState.play);
     return OpenHudFont();

@@ -619,3 +619,8 @@ void EndGame()
     FadeToMusic(MUSIC_MENU);
     SetMenuPage(&MainMenu);
 }
+
+int CurrentLevelTheme()
+{
+    return ThemeOfLevel(levelChapters, gameState.play.levelIndex);
+}

@@ -59,4 +59,8 @@ void PlayEvent(const SDL_Event& event);
 // ends; the keys and clicks still queued then are dropped.
 void PlayEvents();
 
+// The theme of the chapter the current level belongs to: what a display
+// re-opened in the middle of a game loads again.
+int CurrentLevelTheme();
+
 #endif

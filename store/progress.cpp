@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "store/safe_write.h"
+#include "platform/safe_file.h"
 
 Progress playerProgress;
 

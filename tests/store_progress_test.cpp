@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "store/progress.h"
-#include "store/safe_write.h"
+#include "platform/safe_file.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
