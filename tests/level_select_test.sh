@@ -94,7 +94,7 @@ if start_game "$dir"; then
     sleep 1
     keys space F3
     sleep 1
-    keys Return
+    keys Return Down Return  # the first slot, used: Yes to saving over it
     sleep 1
     check "Up moves to an earlier level ($(slot_values "$dir/save/save00.sav"))" \
         test "$(slot_values "$dir/save/save00.sav" | cut -d' ' -f1)" = "9"
