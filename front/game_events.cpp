@@ -34,8 +34,10 @@ SDLKey HatKey(Uint8 hat)
 
 bool IsEnter(const SDL_Event& e)
 {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP)
+        return false;
     SDLKey key = e.key.keysym.sym;
-    return (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && (key == SDLK_RETURN || key == SDLK_KP_ENTER);
+    return key == SDLK_RETURN || key == SDLK_KP_ENTER;
 }
 
 // Releases of an Enter pressed with Alt are taken out until Enter is
@@ -52,8 +54,12 @@ int altPressed = 0;
 
 void NoteAlt(const SDL_Event& e)
 {
+    // Only key events hold a key: the union's bytes of any other event are
+    // no SDLKey at all.
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP)
+        return;
     SDLKey key = e.key.keysym.sym;
-    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && (key == SDLK_LALT || key == SDLK_RALT))
+    if (key == SDLK_LALT || key == SDLK_RALT)
         altPressed = e.type == SDL_KEYDOWN;
 }
 

@@ -684,8 +684,10 @@ void LevelStartScreen()
     LevelStartLeave(s);
     // The pause menu, load and save keys start the level and then do what
     // they do in play, instead of being spent on the start screen.
+    if (endingEvent.type != SDL_KEYUP)
+        return;
     SDLKey key = endingEvent.key.keysym.sym;
-    if (endingEvent.type == SDL_KEYUP && (key == SDLK_ESCAPE || key == SDLK_F2 || key == SDLK_F3))
+    if (key == SDLK_ESCAPE || key == SDLK_F2 || key == SDLK_F3)
         SDL_PushEvent(&endingEvent);
 }
 

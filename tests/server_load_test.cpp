@@ -91,7 +91,16 @@ TEST(ScoreLoad, EveryValidMessageStoredOnce)
            "server RSS %ld kB at start, %ld kB at most\n",
            valid, malformed, SENDERS, seconds, rate, startKb, peakKb.load());
     RecordProperty("messages_per_second", (int)rate);
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_SERVER_UNDER_ASAN 1
+#endif
+#endif
+#ifndef KV_SERVER_UNDER_ASAN
+    // Under the address sanitizer freed memory waits in its quarantine, so
+    // the server's size says nothing about what it keeps.
     EXPECT_LT(peakKb - startKb, 32 * 1024) << "memory grows with the load";
+#endif
 
     EXPECT_EQ(server.Query("SELECT COUNT(*), COUNT(DISTINCT score) FROM scores"),
               std::to_string(valid) + "\t" + std::to_string(valid) + "\n");
