@@ -12,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteFuzzFile("config.ini", data, size);
     LoadConfigAndTexts();
     const AppConfig& c = appConfig;
-    FUZZ_CHECK((c.Width == 640 && c.Height == 480) || (c.Width == 800 && c.Height == 600) ||
-               (c.Width == 1024 && c.Height == 768) || (c.Width == 1280 && c.Height == 1024));
+    FUZZ_CHECK(c.Width >= 640 && c.Width <= 16384 && c.Height >= 480 && c.Height <= 16384);
+    FUZZ_CHECK(c.Fullscreen == 0 || c.Fullscreen == 1);
+    FUZZ_CHECK(c.MusicVolume >= 0 && c.MusicVolume <= 100 && c.SoundVolume >= 0 && c.SoundVolume <= 100);
+    FUZZ_CHECK(c.MaxFps == 0 || (c.MaxFps >= 10 && c.MaxFps <= 1000));
     FUZZ_CHECK(c.Level >= 0 && c.Level < 3);
     FUZZ_CHECK(c.Music == 0 || c.Music == 1);
     FUZZ_CHECK(c.Sound == 0 || c.Sound == 1);
@@ -21,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int width = c.Width, level = c.Level, reflect = c.Reflect, send = c.SendScore;
     FUZZ_CHECK(SaveConfig());
     LoadConfigAndTexts();
-    // Keys the file did not have are not added, so a setting the file
-    // lacked comes back as its default, which the clamps already gave.
+    // Keys the file did not have are not added (only the newer display and
+    // volume keys are), so a setting the file lacked comes back as its
+    // default, which the clamps already gave.
     FUZZ_CHECK(c.Width == width && c.Level == level && c.Reflect == reflect && c.SendScore == send);
     return 0;
 }
