@@ -114,6 +114,10 @@ struct PlayState {
     // during a level lie above it until the level is scored.
     uint32_t lifeScoreMark;
     int tickEvents;          // TickEvents of the last GameUpdate
+    // levelSeconds stops at the level's limit; in EASY and NORMAL play goes
+    // on past it, and the player is still shown the time spent.
+    uint32_t overtimeSeconds;// seconds counted past the limit in this try of the level
+    uint32_t gameSeconds;    // seconds of every level and every try of this game
 };
 
 #endif

@@ -412,7 +412,6 @@ void StartGame(int startIndex)
     rand();
     FadeToMusic(MUSIC_GAME1);
     SetDefaultPlayerCamera();
-    hudTimeOfDay = SeamTimeOfDay;
     SetMusicLoop(1);
 
     // A difficulty from a bad saved game would pick no level file.
@@ -434,7 +433,7 @@ void StartGame(int startIndex)
     LevelStartRecorded();
     ViewFollowsPlayer();
     PlaceViewCamera();
-    ClockReset(gameState.play.clockMark, gameState.play.levelSeconds);
+    ResetLevelClock(gameState.play);
     ResetPlayInput();
 }
 

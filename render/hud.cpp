@@ -11,7 +11,6 @@ HudTexts hudTexts = {{-1, -1, -1, -1}, -1, 0, {-1, -1, -1, -1, -1, -1, -1, -1, -
 int HudBlinkCounter = 0;
 static int noticeShown = -1, noticeFrames = 0;
 static const char* const NoticeKeys[HudNoticeCount] = {"LastLifeNoRestart"};
-uint32_t (*hudTimeOfDay)() = nullptr;
 
 enum { HudBoxHeight = 24, HudLabelY = 8, HudValueY = 32, HardDifficulty = 2 };
 
@@ -195,19 +194,16 @@ void DrawHud(const PlayState& play, int screenWidth)
     snprintf(text, sizeof text, "%u", play.candidate.score);
     DrawDigitString(text, column * 2, HudValueY, column, HudBoxHeight);
     if (HudTimeVisible(play, HudBlinkCounter)) {
-        // The level clock stops at the limit; past it the time spent goes on
-        // from the moment it stopped, in the label colours so the change of
-        // direction shows.
+        // The level clock stops at the limit; past it the time spent goes on,
+        // in the label colours so the change of direction shows.
         const bool up = HudCountsUp(play);
-        const uint32_t overtime =
-            up && hudTimeOfDay && !gameState.clockPaused ? ClockOvertime(play.clockMark, hudTimeOfDay()) : 0;
         if (up) {
             SetTextTopColour(&hudFont, fontGameSmall.colorTop[0], fontGameSmall.colorTop[1],
                              fontGameSmall.colorTop[2]);
             SetTextBottomColour(&hudFont, fontGameSmall.colorBottom[0],
                                 fontGameSmall.colorBottom[1], fontGameSmall.colorBottom[2]);
         }
-        FormatHudTime(HudClockSeconds(play, overtime), text, sizeof text);
+        FormatHudTime(HudClockSeconds(play, play.overtimeSeconds), text, sizeof text);
         DrawDigitString(text, column * 3, HudValueY, column, HudBoxHeight);
     }
 }

@@ -48,9 +48,6 @@ bool HudCountsUp(const PlayState& play);
 // level's seconds plus `overtime` seconds past the stopped level clock
 // (capped at 99:59).
 int HudClockSeconds(const PlayState& play, uint32_t overtime);
-// The level clock's time of day in seconds, which the play sets; without it
-// the clock shown past the limit stays at the level's seconds.
-extern uint32_t (*hudTimeOfDay)();
 // Seconds from the clock's mark to `now`, both times of day; across midnight
 // it wraps, and a `now` a little before the mark (a clock set back) gives 0.
 uint32_t ClockOvertime(uint32_t mark, uint32_t now);

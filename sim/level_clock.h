@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+struct PlayState;
+
 enum { SecondsPerDay = 86400 };
 
 void ClockReset(uint32_t& mark, uint32_t& seconds);
@@ -16,5 +18,12 @@ void ClockUpdate(uint32_t& mark, uint32_t& seconds);
 // Returns the new gameState.clockPaused; resuming moves the mark to now so
 // that the paused time is not counted.
 int PauseClock(int pause, uint32_t& mark);
+
+// The play state's clocks. Advancing counts what ClockUpdate counts: into
+// levelSeconds up to `limit`, the rest into overtimeSeconds, and all of it
+// into gameSeconds, so a pause stops all three and none starts over after it.
+void AdvanceLevelClock(PlayState& ps, uint32_t limit);
+// A new try of the level: ClockReset, and no overtime. The game's seconds go on.
+void ResetLevelClock(PlayState& ps);
 
 #endif

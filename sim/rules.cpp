@@ -359,6 +359,8 @@ int BeginGame(int startIndex)
     gameState.lastTickSecond = -1;
     LevelSetup();
     ps.levelSeconds = 0;
+    ps.overtimeSeconds = 0;
+    ps.gameSeconds = 0;
     return 1;
 }
 
@@ -412,9 +414,9 @@ void RestartLevel()
 {
     PlayState& ps = gameState.play;
     LevelSetup();
-    ClockReset(ps.clockMark, ps.levelSeconds);
+    ResetLevelClock(ps);
     SeamLevelStartScreen();
-    ClockReset(ps.clockMark, ps.levelSeconds);
+    ResetLevelClock(ps);
 }
 
 int NextLevel(int livesGained)
@@ -432,7 +434,7 @@ int NextLevel(int livesGained)
     SeamBuildLevelGeometry(&ps);
     ps.levelSeconds = 0;
     SeamLevelStartScreen();
-    ClockReset(ps.clockMark, ps.levelSeconds);
+    ResetLevelClock(ps);
     return 1;
 }
 

@@ -31,15 +31,15 @@ int SimStartLevel(int levelIndex, int difficulty)
     ps.candidate.seconds = 0;
     if (!BeginGame(levelIndex))
         return 0;
-    ClockReset(ps.clockMark, ps.levelSeconds);
+    ResetLevelClock(ps);
     return 1;
 }
 
 void SimAdvanceClock()
 {
     PlayState& ps = gameState.play;
-    if (ps.level && ps.levelSeconds < ps.level->timeLimit)
-        ClockUpdate(ps.clockMark, ps.levelSeconds);
+    if (ps.level)
+        AdvanceLevelClock(ps, ps.level->timeLimit);
 }
 
 void SimSetTiltKeys(int keys)

@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "sim/level_clock.h"
 #include "sim/rules.h"
+#include "sim/sim_step.h"
 #include "sim/tilt_input.h"
 #include "sim_levels.h"
 
@@ -491,6 +492,65 @@ TEST_F(RulesTest, AStickHoldsTheBoardAtItsOwnAngle)
     TiltInput();
     EXPECT_NEAR(gameState.play.tiltX, -0.25f + 0.025f, 1e-5f) << "let go, the keys take over";
     gameState.heldKeys[KeyTiltPlusX] = 0;
+}
+
+// Past the limit of an EASY or NORMAL level the player sees the time spent
+// counting on; a pause stops it and play picks it up where it stood, not
+// from the limit. A new try of the level starts its own count again while
+// the game's total keeps everything.
+TEST_F(RulesTest, TimeSpentPastTheLimitSurvivesAPause)
+{
+    enum Action { Advance, Pause, Resume, Restart };
+    struct Step {
+        const char* what;
+        Action action;
+        uint32_t now;
+        uint32_t level, overtime, game;
+    };
+    const Step steps[] = {
+        {"under the limit", Advance, 1003, 3, 0, 3},
+        {"a jump past the limit stops the level at it", Advance, 1008, 5, 3, 8},
+        {"paused", Pause, 1008, 5, 3, 8},
+        {"nothing counts while paused", Advance, 1020, 5, 3, 8},
+        {"resumed", Resume, 1020, 5, 3, 8},
+        {"the count goes on from where it stood", Advance, 1022, 5, 5, 10},
+        {"a new try starts again", Restart, 1022, 0, 0, 10},
+        {"the game keeps every try", Advance, 1030, 5, 3, 18},
+    };
+    gameState.difficulty = 1;
+    PlayState& ps = Start({{{"a.o"}, 5}});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        fakeTimeOfDay = step.now;
+        switch (step.action) {
+        case Advance: SimAdvanceClock(); break;
+        case Pause: PauseClock(1, ps.clockMark); break;
+        case Resume: PauseClock(0, ps.clockMark); break;
+        case Restart: RestartLevel(); break;
+        }
+        EXPECT_EQ(ps.levelSeconds, step.level);
+        EXPECT_EQ(ps.overtimeSeconds, step.overtime);
+        EXPECT_EQ(ps.gameSeconds, step.game);
+    }
+}
+
+// The next level and a new game reset what they own, and nothing else.
+TEST_F(RulesTest, GameTimeRunsAcrossLevelsAndStartsWithEachGame)
+{
+    PlayState& ps = Start({{{"a.o"}, 5}, {{"a.o"}, 5}});
+    fakeTimeOfDay = 1009;
+    SimAdvanceClock();
+    ASSERT_EQ(ps.overtimeSeconds, 4u);
+    ASSERT_EQ(NextLevel(0), 1);
+    EXPECT_EQ(ps.levelSeconds, 0u);
+    EXPECT_EQ(ps.overtimeSeconds, 0u);
+    EXPECT_EQ(ps.gameSeconds, 9u);
+    fakeTimeOfDay = 1011;
+    SimAdvanceClock();
+    EXPECT_EQ(ps.gameSeconds, 11u);
+    ASSERT_EQ(BeginGame(1), 1);  // a loaded game counts from the load
+    EXPECT_EQ(ps.gameSeconds, 0u);
+    EXPECT_EQ(ps.overtimeSeconds, 0u);
 }
 
 }  // namespace
