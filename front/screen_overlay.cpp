@@ -191,6 +191,16 @@ int ClosingLineY(int screenHeight, int line)
     return (int)(0.6 * screenHeight + CLOSING_LINE_SPACING * line);
 }
 
+void FormatGameTime(uint32_t seconds, char* out, int outSize)
+{
+    const uint32_t minutes = seconds / 60 % 60, hours = seconds / 3600;
+    if (hours == 0)
+        snprintf(out, (size_t)outSize, "%02u:%02u", (unsigned)minutes, (unsigned)(seconds % 60));
+    else
+        snprintf(out, (size_t)outSize, "%u:%02u:%02u", (unsigned)hours, (unsigned)minutes,
+                 (unsigned)(seconds % 60));
+}
+
 int MessageTimeLeft(float elapsed)
 {
     return elapsed < (float)MESSAGE_TICKS;
@@ -544,15 +554,15 @@ int RenderSummaryLine(TextFont* font, const char* key, const WChar* value)
     return text ? RenderJoined(font, {text, colon, value}) : -1;
 }
 
-// What the game came to: its score, the level it reached and the time on
-// that level, under the closing message.
+// What the game came to: its score, the level it reached and the time the
+// whole game took, under the closing message.
 void AddGameSummary(Message& s)
 {
     const PlayState& play = gameState.play;
     const Number score(play.candidate.score), level(play.levelIndex + 1);
-    char clock[16];
-    snprintf(clock, sizeof clock, "%02u:%02u", play.levelSeconds / 60 % 100, play.levelSeconds % 60);
-    WChar time[16];
+    char clock[GAME_TIME_TEXT_MAX];
+    FormatGameTime(play.gameSeconds, clock, sizeof clock);
+    WChar time[GAME_TIME_TEXT_MAX];
     int i = 0;
     for (; clock[i]; ++i)
         time[i] = (WChar)clock[i];

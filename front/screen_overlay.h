@@ -86,6 +86,10 @@ MessageTexts MessageTextsOf(int code, int difficulty);
 int ClosingLineY(int screenHeight, int line);
 // 0 once a message has been shown for MESSAGE_TICKS.
 int MessageTimeLeft(float elapsed);
+// A game's time for its closing summary: "MM:SS", or "H:MM:SS" from an hour
+// on, so that a long game does not read as a short one.
+enum { GAME_TIME_TEXT_MAX = 16 };
+void FormatGameTime(uint32_t seconds, char* out, int outSize);
 
 // ---------------------------------------------------------------------------
 // Events

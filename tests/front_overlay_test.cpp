@@ -374,4 +374,25 @@ TEST(OverlayEvents, AnyReleaseEndsAScreenButF10WhereItTakesAScreenshot)
     }
 }
 
+// The closing summary's game time: minutes and seconds, hours once there are
+// any, and nothing cut short for the longest count.
+TEST(OverlayMessageLayout, GameTimeShowsHoursOnceThereAreAny)
+{
+    const struct { uint32_t seconds; const char* text; } cases[] = {
+        {0, "00:00"},
+        {59, "00:59"},
+        {754, "12:34"},
+        {3599, "59:59"},
+        {3600, "1:00:00"},
+        {6000, "1:40:00"},   // past 99 minutes it does not wrap back to 00
+        {36000 + 61, "10:01:01"},
+        {UINT32_MAX, "1193046:28:15"},
+    };
+    for (const auto& c : cases) {
+        char text[GAME_TIME_TEXT_MAX];
+        FormatGameTime(c.seconds, text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.seconds;
+    }
+}
+
 }  // namespace
