@@ -26,8 +26,8 @@
 #include "front/screen_highscore.h"
 #include "front/screen_level_select.h"
 #include "front/screen_slots.h"
-#include "render/menu_text.h"
 #include "render/hud.h"
+#include "render/panel2d.h"
 #include "render/scene.h"
 #include "front/screen_frame.h"
 #include "front/screen_notice.h"
@@ -274,9 +274,60 @@ void ShowSettings()
     SelectChoice(FindMenuItem(p, ItemSendScore), gameState.sendScore ? ValueSendOn : ValueSendOff);
 }
 
+// The first entry shown moves just enough to show the selected one.
+void KeepSelectionShown(MenuPage* page)
+{
+    if (page->selectedIndex >= 0 && page->selectedIndex < page->first)
+        page->first = page->selectedIndex;
+    if (page->selectedIndex >= page->first + page->rows)
+        page->first = page->selectedIndex - page->rows + 1;
+    int last = page->itemCount - page->rows;
+    page->first = page->first > last ? last : page->first;
+    page->first = page->first < 0 ? 0 : page->first;
+}
+
+// The last entry ends one line above the bottom. A page whose panel would
+// then reach the logo shows as many entries as fit between the two, with
+// a scroll mark above and below.
 void LayoutPage(MenuPage* page)
 {
-    page->top = (int)(gameState.screenHeight - (page->itemCount + 1) * 24 * 1.5);
+    const int H = gameState.screenHeight, L = MENU_LINE_HEIGHT;
+    page->rows = page->itemCount;
+    page->top = (int)(H - (page->itemCount + 1) * 24 * 1.5);
+    if (MenuPanelOf(page).y >= MenuLogoBottom(H)) {
+        page->first = 0;
+        return;
+    }
+    const int titleRoom = page->titleTextId >= 0 ? L : 0;
+    const int lowest = H - L - MENU_SCROLL_MARK;  // where the last entry shown ends
+    const int highest = MenuLogoBottom(H) + MENU_PANEL_MARGIN + MENU_SCROLL_MARK + titleRoom;
+    int rows = (lowest - highest) / L;
+    page->rows = rows < 1 ? 1 : rows;
+    page->top = lowest - page->rows * L;
+    KeepSelectionShown(page);
+}
+
+bool Scrolls(const MenuPage* page)
+{
+    return page->rows < page->itemCount;
+}
+
+int Widest(int a, int b)
+{
+    return a > b ? a : b;
+}
+
+// How far an entry's texts reach from the middle of the screen: a choice
+// has its label centred on the left half and its values on the right half.
+int EntryReach(const MenuItem& item, int screenWidth)
+{
+    const int label = Widest(TextWidth(&menuFont, item.labelTextId), 0);
+    if (item.kind != MenuKindChoice)
+        return label / 2;
+    int value = 0;
+    for (int i = 0; i < item.choiceCount; ++i)
+        value = Widest(value, TextWidth(&menuFont, item.choices[i].labelTextId));
+    return screenWidth / 4 + Widest(label, value) / 2;
 }
 
 // Brings a loaded game up, or stays where we are when nothing was loaded.
@@ -375,6 +426,7 @@ void SelectIndex(MenuPage* page, int index)
     page->selectedIndex = index;
     page->selected = &page->items[index];
     page->selected->highlighted = 1;
+    KeepSelectionShown(page);
 }
 
 void StepChoice(MenuItem* item, int step)
@@ -430,9 +482,27 @@ int MenuKey(SDLKey key, int* itemId, int* choiceId)
     return -2;
 }
 
-// One event; -2 when it decides nothing and the next one is read.
-int MenuEvent(const SDL_Event& event, int hovered, int* itemId, int* choiceId)
+// The wheel, and a click on a scroll mark, move a long page; the selection
+// sound says so. -2 when the page did not move.
+int ScrollEvent(const SDL_Event& event, int pointerY)
 {
+    int step = 0;
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_WHEELUP)
+        step = -1;
+    else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_WHEELDOWN)
+        step = 1;
+    else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT)
+        step = MenuMouseEnabled ? MenuScrollMarkAt(pointerY) : 0;
+    return step && ScrollMenuPage(CurrentMenuPage, step) ? MenuInputMoved : -2;
+}
+
+// One event; -2 when it decides nothing and the next one is read.
+int MenuEvent(const SDL_Event& event, int hovered, int pointerY, int* itemId, int* choiceId)
+{
+    if (hovered < 0 && ScrollEvent(event, pointerY) == MenuInputMoved) {
+        PressedIndex = -1;
+        return MenuInputMoved;
+    }
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && hovered >= 0) {
@@ -493,6 +563,8 @@ void InitMenuPage(MenuPage* page, int count)
     page->selectedIndex = -1;
     page->top = 0;
     page->titleTextId = -1;
+    page->first = 0;
+    page->rows = page->itemCount;
 }
 
 void SetMenuItem(MenuPage* page, int index, int id, int kind, MenuPage* target, const uint16_t* text)
@@ -609,14 +681,33 @@ int ActivateItem(MenuPage* page, int direction)
     }
 }
 
+// The panel keeps the entries off the busy backdrop, the logo and the
+// board behind the pause page.
+static void DrawMenuPanel(const MenuPage* page)
+{
+    const MenuPanel panel = MenuPanelOf(page);
+    const float middle = gameState.screenWidth / 2.0f;
+    const int bottom = page->top + MENU_LINE_HEIGHT * page->rows;
+    Begin2D();
+        DrawPanel(panel.x, panel.y, panel.width, panel.height);
+        if (page->first > 0)
+            DrawMenuScrollMark(middle, (float)(page->top - MENU_SCROLL_MARK), MENU_SCROLL_MARK, 1);
+        if (page->first + page->rows < page->itemCount)
+            DrawMenuScrollMark(middle, (float)bottom, MENU_SCROLL_MARK, 0);
+    End2D();
+}
+
 void DrawMenuPage()
 {
     MenuPage* page = CurrentMenuPage;
-    if (page && page->titleTextId >= 0)
+    if (!page)
+        return;
+    DrawMenuPanel(page);
+    if (page->titleTextId >= 0)
         DrawMenuEntry(&menuFont, MenuKindAction, 0, page->titleTextId, -1, 0,
                       (float)(page->top - MENU_LINE_HEIGHT));
-    for (int i = 0; page && i < page->itemCount; ++i)
-        DrawMenuItem(page->items[i], (float)(page->top + MENU_LINE_HEIGHT * i));
+    for (int row = 0; row < page->rows && page->first + row < page->itemCount; ++row)
+        DrawMenuItem(page->items[page->first + row], (float)(page->top + MENU_LINE_HEIGHT * row));
 }
 
 void FreeMenuPage(MenuPage* page)
@@ -723,12 +814,63 @@ void SetMenuPage(MenuPage* page)
 int MenuHoverIndex(int y)
 {
     MenuPage* page = CurrentMenuPage;
-    for (int i = 0; page && i < page->itemCount; ++i) {
-        int top = page->top + MENU_LINE_HEIGHT * i;
+    for (int row = 0; page && row < page->rows && page->first + row < page->itemCount; ++row) {
+        int top = page->top + MENU_LINE_HEIGHT * row;
         if (top < y && y < top + MENU_LINE_HEIGHT)
-            return i;
+            return page->first + row;
     }
     return -1;
+}
+
+int MenuScrollMarkAt(int y)
+{
+    const MenuPage* page = CurrentMenuPage;
+    if (!page || !Scrolls(page))
+        return 0;
+    const int bottom = page->top + MENU_LINE_HEIGHT * page->rows;
+    if (page->first > 0 && page->top - MENU_SCROLL_MARK <= y && y < page->top)
+        return -1;
+    if (page->first + page->rows < page->itemCount && bottom < y && y <= bottom + MENU_SCROLL_MARK)
+        return 1;
+    return 0;
+}
+
+int ScrollMenuPage(MenuPage* page, int step)
+{
+    if (!page || !Scrolls(page))
+        return 0;
+    int first = page->first + step, last = page->itemCount - page->rows;
+    first = first < 0 ? 0 : (first > last ? last : first);
+    if (first == page->first)
+        return 0;
+    page->first = first;
+    // The highlight goes along rather than off the page.
+    if (page->selectedIndex < first)
+        SelectIndex(page, first);
+    else if (page->selectedIndex >= first + page->rows)
+        SelectIndex(page, first + page->rows - 1);
+    return 1;
+}
+
+int MenuLogoBottom(int screenHeight)
+{
+    return screenHeight * 35 / 100;
+}
+
+MenuPanel MenuPanelOf(const MenuPage* page)
+{
+    const int W = gameState.screenWidth;
+    int half = 0;
+    for (int i = 0; i < page->itemCount; ++i)
+        half = Widest(half, EntryReach(page->items[i], W));
+    if (page->titleTextId >= 0)
+        half = Widest(half, TextWidth(&menuFont, page->titleTextId) / 2);
+    half += 2 * MENU_PANEL_MARGIN;
+    half = half > W / 2 - 4 ? W / 2 - 4 : half;
+    const int mark = Scrolls(page) ? MENU_SCROLL_MARK : 0;
+    const int top = page->top - (page->titleTextId >= 0 ? MENU_LINE_HEIGHT : 0) - mark - MENU_PANEL_MARGIN;
+    const int bottom = page->top + MENU_LINE_HEIGHT * page->rows + mark + 4;
+    return MenuPanel{W / 2 - half, top, 2 * half, bottom - top};
 }
 
 int MenuInputAt(int pointerY, int* itemId, int* choiceId)
@@ -751,7 +893,7 @@ int MenuInputAt(int pointerY, int* itemId, int* choiceId)
     while (PollGameEvent(&event)) {
         // An activation may switch pages: the rest of the queue waits for
         // the next frame, which looks at the new page.
-        int result = MenuEvent(event, hovered, itemId, choiceId);
+        int result = MenuEvent(event, hovered, pointerY, itemId, choiceId);
         if (result != -2)
             return result;
     }
@@ -895,9 +1037,6 @@ void MenuFrame()
         DrawPausedBoard();
     } else {
         DrawMenuBackdrop(frameClock.factor);
-        // The options' long page runs over the logo: keep it behind.
-        if (CurrentMenuPage == &OptionsMenu)
-            DrawFadeQuad(0.0f, 0.0f, 0.0f, 0.45f);
     }
     DrawMenuPage();
     DrawModeRefusedNotice();

@@ -9,6 +9,8 @@
 enum {
     MENU_LABEL_UNITS = 64,  // UTF-16 units of a label, terminator included
     MENU_LINE_HEIGHT = 36,  // 1.5 x the menu unit of 24 pixels
+    MENU_SCROLL_MARK = 18,  // height of the band of a scroll mark
+    MENU_PANEL_MARGIN = 14, // panel round the entries: room for the selection bar
 };
 
 enum MenuItemKind { MenuKindAction = 0, MenuKindLink = 1, MenuKindChoice = 2 };
@@ -49,8 +51,12 @@ struct MenuPage {
     MenuItem* items;                     // owned
     MenuItem* selected;
     int selectedIndex;                   // -1 before the first selection
-    int top;                             // y of the first entry, window pixels
+    int top;                             // y of the first entry shown, window pixels
     int titleTextId;                     // a question drawn one line above, or -1
+    // A page too long for the room below the logo shows `rows` entries from
+    // `first` on, with marks above and below while there are more that way.
+    int first;
+    int rows;                            // itemCount when every entry fits
 };
 
 extern MenuPage MainMenu, GameMenu, OptionsMenu, PauseMenu, QuitMenu;
@@ -81,6 +87,20 @@ int MenuInput(int* itemId, int* choiceId);
 int MenuInputAt(int pointerY, int* itemId, int* choiceId);
 // The entry of CurrentMenuPage whose band holds y strictly, or -1.
 int MenuHoverIndex(int y);
+// The scroll mark of CurrentMenuPage at y: -1 the one above the entries, 1
+// the one below, 0 none (or none shown: nothing more that way).
+int MenuScrollMarkAt(int y);
+// Moves the entries shown by `step`, within the page; the selection stays
+// among them. 1 when the page moved.
+int ScrollMenuPage(MenuPage* page, int step);
+// Where the backdrop's logo ends, from the top of a screen this high: the
+// pages stay below it.
+int MenuLogoBottom(int screenHeight);
+// The panel behind a page's entries, its title and its scroll marks.
+struct MenuPanel {
+    int x, y, width, height;
+};
+MenuPanel MenuPanelOf(const MenuPage* page);
 
 // What a result of MenuInput does: the sounds, the entry's action or the
 // value's effect.

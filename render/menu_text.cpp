@@ -51,6 +51,20 @@ void DrawMenuEntry(TextFont* font, int kind, int labelLength, int labelTextId, i
     End2D();
 }
 
+void DrawMenuScrollMark(float centreX, float y, float height, int up)
+{
+    const float half = height * 0.6f, tip = up ? y + 3 : y + height - 3, base = up ? y + height - 3 : y + 3;
+    glDisable(GL_TEXTURE_2D);
+        glColor4f(0.85f, 0.9f, 1.0f, 0.9f);
+        glBegin(GL_TRIANGLES);
+            glVertex2f(centreX, tip);
+            glVertex2f(centreX - half, base);
+            glVertex2f(centreX + half, base);
+        glEnd();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+}
+
 int LoadFooterLine()
 {
     FreeFooterLine();

@@ -14,6 +14,11 @@ enum { MENU_UNIT = 24 };
 void DrawMenuEntry(TextFont* font, int kind, int labelLength, int labelTextId, int valueTextId,
                    int highlighted, float y);
 
+// A small triangle pointing up (up 1) or down in the band from y to
+// y + height, centred on centreX: there are more entries that way. Inside
+// Begin2D / End2D; leaves texturing on and the colour white.
+void DrawMenuScrollMark(float centreX, float y, float height, int up);
+
 // The footer's font and text, rendered and uploaded; 0 when the font cannot
 // be opened (the line is then simply not drawn).
 int LoadFooterLine();

@@ -103,6 +103,15 @@ protected:
         e.button.y = (Uint16)y;
         ASSERT_EQ(SDL_PushEvent(&e), 0);
     }
+    static void PushWheel(int button)
+    {
+        SDL_Event e = {};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.type = e.type;
+        e.button.button = (Uint8)button;
+        e.button.state = SDL_PRESSED;
+        ASSERT_EQ(SDL_PushEvent(&e), 0);
+    }
     // The y of the middle of entry i of the current page.
     static int EntryY(int i) { return CurrentMenuPage->top + MENU_LINE_HEIGHT * i + 18; }
 
@@ -124,15 +133,24 @@ protected:
 TEST_F(MenuInputTest, PagesEndOneLineAboveTheBottom)
 {
     EXPECT_EQ(MainMenu.top, 264);
-    EXPECT_EQ(OptionsMenu.top, 48);
     EXPECT_EQ(GameMenu.top, 300);  // Play, Load Game, Levels, Back
     EXPECT_EQ(PauseMenu.top, 228);
     EXPECT_EQ(QuitMenu.top, 372);
+    // The options' eleven entries would reach the logo: six show at a time,
+    // between the scroll marks, the lower one ending a line above the bottom.
+    EXPECT_EQ(OptionsMenu.rows, 6);
+    EXPECT_EQ(OptionsMenu.top, 480 - 36 - MENU_SCROLL_MARK - 6 * 36);
 
     gameState.screenHeight = 600;
     LayoutMenus();
     EXPECT_EQ(MainMenu.top, 384);
-    EXPECT_EQ(OptionsMenu.top, 168);
+    EXPECT_EQ(OptionsMenu.rows, 8);
+    EXPECT_EQ(OptionsMenu.top, 600 - 36 - MENU_SCROLL_MARK - 8 * 36);
+
+    gameState.screenHeight = 768;
+    LayoutMenus();
+    EXPECT_EQ(OptionsMenu.rows, 11);
+    EXPECT_EQ(OptionsMenu.top, 336);
 }
 
 TEST_F(MenuInputTest, HoverBandsExcludeTheirEdges)
@@ -534,6 +552,64 @@ TEST_F(MenuInputTest, LongLabelsAreCut)
     SetMenuItem(&page, 1, 7, MenuKindAction, nullptr, longText);  // no such entry: ignored
     FreeMenuPage(&page);
     FreeMenuPage(&page);
+}
+
+// The options at 640x480 show six of their entries: the keys carry the view
+// along with the selection, the pointer hovers what is shown, and the wheel
+// or a click on a mark scrolls, taking the selection along.
+TEST_F(MenuInputTest, ALongPageScrollsWithTheKeysTheWheelAndTheMarks)
+{
+    SetMenuPage(&OptionsMenu);
+    ASSERT_EQ(OptionsMenu.rows, 6);
+    const int upMark = OptionsMenu.top - MENU_SCROLL_MARK / 2;
+    const int downMark = OptionsMenu.top + 6 * MENU_LINE_HEIGHT + MENU_SCROLL_MARK / 2;
+    EXPECT_EQ(MenuScrollMarkAt(upMark), 0) << "nothing above the first entry";
+    EXPECT_EQ(MenuScrollMarkAt(downMark), 1);
+
+    struct Step {
+        const char* what;
+        SDLKey key;         // a key released, or SDLK_UNKNOWN for the pointer
+        int pointerY, button;
+        int result, selected, first;
+    };
+    const Step steps[] = {
+        {"Down to the last entry shown", SDLK_DOWN, OffEntries, 0, MenuInputMoved, 1, 0},
+        {"", SDLK_DOWN, OffEntries, 0, MenuInputMoved, 2, 0},
+        {"", SDLK_DOWN, OffEntries, 0, MenuInputMoved, 3, 0},
+        {"", SDLK_DOWN, OffEntries, 0, MenuInputMoved, 4, 0},
+        {"", SDLK_DOWN, OffEntries, 0, MenuInputMoved, 5, 0},
+        {"one more scrolls by one", SDLK_DOWN, OffEntries, 0, MenuInputMoved, 6, 1},
+        {"Up within the rows shown does not scroll", SDLK_UP, OffEntries, 0, MenuInputMoved, 5, 1},
+        {"the wheel scrolls and the selection follows", SDLK_UNKNOWN, OffEntries, SDL_BUTTON_WHEELUP,
+         MenuInputMoved, 5, 0},
+        {"not past the top", SDLK_UNKNOWN, OffEntries, SDL_BUTTON_WHEELUP, MenuInputNone, 5, 0},
+        {"a click on the lower mark", SDLK_UNKNOWN, downMark, SDL_BUTTON_LEFT, MenuInputMoved, 5, 1},
+        {"", SDLK_UNKNOWN, downMark, SDL_BUTTON_LEFT, MenuInputMoved, 5, 2},
+        {"", SDLK_UNKNOWN, downMark, SDL_BUTTON_LEFT, MenuInputMoved, 5, 3},
+        {"", SDLK_UNKNOWN, downMark, SDL_BUTTON_LEFT, MenuInputMoved, 5, 4},
+        {"the selection kept on the page", SDLK_UNKNOWN, downMark, SDL_BUTTON_LEFT, MenuInputMoved, 5, 5},
+        {"the end: the mark is gone", SDLK_UNKNOWN, downMark, SDL_BUTTON_LEFT, MenuInputNone, 5, 5},
+        {"hovering the first row shown", SDLK_UNKNOWN, EntryY(0), 0, MenuInputMoved, 5, 5},
+        {"hovering the last row: Back", SDLK_UNKNOWN, EntryY(5), 0, MenuInputMoved, 10, 5},
+        {"a click on the upper mark", SDLK_UNKNOWN, upMark, SDL_BUTTON_LEFT, MenuInputMoved, 9, 4},
+        {"Down past Back wraps to the first", SDLK_DOWN, upMark, 0, MenuInputMoved, 10, 5},
+        {"", SDLK_DOWN, upMark, 0, MenuInputMoved, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.key != SDLK_UNKNOWN) {
+            PushKeyUp(step.key);
+        } else if (step.button == SDL_BUTTON_LEFT) {
+            PushButton(true, step.pointerY);
+            PushButton(false, step.pointerY);
+        } else if (step.button != 0) {
+            PushWheel(step.button);
+        }
+        EXPECT_EQ(Input(step.pointerY), step.result);
+        EXPECT_EQ(OptionsMenu.selectedIndex, step.selected);
+        EXPECT_EQ(OptionsMenu.first, step.first);
+        EXPECT_EQ(MenuHoverIndex(EntryY(0)), OptionsMenu.first) << "the first row shown";
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/level.h"
 #include "store/highscore.h"
 #include "store/save_game.h"
+#include "front/menu.h"
 #include "front/screen_credits.h"
 #include "front/screen_highscore.h"
 #include "front/screen_slots.h"
@@ -663,6 +664,45 @@ TEST(ScreenLayoutTest, TextsKeepClearOfTheLogo)
         EXPECT_GE(rowsTop - 2 * HIGHSCORE_ROW_HEIGHT + 12, logoBottom) << h << ": the headings";
         EXPECT_LE(rowsTop + HighScoreRanks * HIGHSCORE_ROW_HEIGHT, h - 24) << h;
     }
+}
+
+// The menu pages sit below the logo too, with their panel, their title and
+// their scroll marks, and above the footer line; a page too long for the room
+// (the options at 640x480 and 800x600) scrolls, and scrolling reaches its
+// last entry.
+TEST(ScreenLayoutTest, MenuPagesKeepClearOfTheLogo)
+{
+    const struct { int height, entries; bool title; } cases[] = {
+        {480, 11, false}, {600, 11, false}, {768, 11, false}, {1024, 11, false},
+        {480, 6, false},  {480, 5, false},  {480, 2, true},   {600, 2, true},
+    };
+    const int savedWidth = gameState.screenWidth, savedHeight = gameState.screenHeight;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.height) + " high, " + std::to_string(c.entries) + " entries");
+        gameState.screenWidth = c.height * 4 / 3;
+        gameState.screenHeight = c.height;
+        InitMenuPage(&OptionsMenu, c.entries);
+        OptionsMenu.titleTextId = c.title ? 0 : -1;
+        LayoutMenus();
+        const MenuPage& page = OptionsMenu;
+        const int logoBottom = c.height * 35 / 100;
+        const MenuPanel panel = MenuPanelOf(&page);
+        EXPECT_GE(panel.y, logoBottom);
+        EXPECT_GE(page.top - (c.title ? MENU_LINE_HEIGHT : 0), logoBottom);
+        EXPECT_LE(panel.y + panel.height, c.height - 24) << "the footer line";
+        ASSERT_GE(page.rows, 1);
+        EXPECT_LE(page.rows, page.itemCount);
+        if (c.height >= 768)
+            EXPECT_EQ(page.rows, page.itemCount) << "room for every entry";
+        CurrentMenuPage = &OptionsMenu;
+        while (ScrollMenuPage(&OptionsMenu, 1)) {
+        }
+        EXPECT_EQ(page.first + page.rows, page.itemCount);
+        EXPECT_EQ(MenuHoverIndex(page.top + MENU_LINE_HEIGHT * (page.rows - 1) + 18), page.itemCount - 1);
+        FreeMenuPage(&OptionsMenu);
+    }
+    gameState.screenWidth = savedWidth;
+    gameState.screenHeight = savedHeight;
 }
 
 }  // namespace
