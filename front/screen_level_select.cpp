@@ -13,6 +13,7 @@
 #include "front/play_loop.h"
 #include "front/screen_slots.h"
 #include "render/draw2d.h"
+#include "render/panel2d.h"
 #include "render/text.h"
 
 namespace {
@@ -66,6 +67,10 @@ void Draw(const LevelSelect* s, LevelSelectTexts* t)
     int first = LevelSelectFirstVisible(s->selection, s->rows);
     DrawScreenBackdrop();
     Begin2D();
+        // On a panel, as the menus: the backdrop's marbles roll behind the list.
+        const int panelTop = (int)(top - 2.5f * LEVEL_SELECT_ROW_HEIGHT) - 6;
+        const int panelBottom = (int)(top + (LEVEL_SELECT_VISIBLE + 2) * LEVEL_SELECT_ROW_HEIGHT) + 6;
+        DrawPanel(w / 32, panelTop, w - w / 16, panelBottom - panelTop);
         DrawText(&t->title, t->heading, 0, (int)(top - 2.5f * LEVEL_SELECT_ROW_HEIGHT), w, 32, 1, 1);
         glBindTexture(GL_TEXTURE_2D, selectionTexture);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
