@@ -175,6 +175,11 @@ int ChangeDisplay(int width, int height, int fullscreen)
     return 1;
 }
 
+bool ModeNoticeShowing(unsigned now)
+{
+    return modeRefusedUntil != 0 && (int)(modeRefusedUntil - now) > 0;
+}
+
 void ApplyDisplayToggle()
 {
     if (!displayTogglePending)

@@ -32,5 +32,8 @@ void ApplyDisplayToggle();
 
 // SDL_GetTicks() until which the menu shows that a mode was refused.
 extern unsigned modeRefusedUntil;
+// Whether that notice is due at `now` (SDL_GetTicks(), which wraps after
+// 49 days): false before any refusal.
+bool ModeNoticeShowing(unsigned now);
 
 #endif

@@ -1021,13 +1021,14 @@ static void DrawPausedBoard()
     DrawFadeQuad(0.0f, 0.0f, 0.0f, 0.55f);
 }
 
-static void DrawModeRefusedNotice()
+void DrawModeRefusedNotice(int y)
 {
-    if (modeRefusedUntil == 0 || (int)(modeRefusedUntil - SDL_GetTicks()) <= 0)
+    if (!ModeNoticeShowing(SDL_GetTicks()))
         return;
+    const int W = gameState.screenWidth;
     Begin2D();
-        DrawText(&menuFont, modeRefusedTextId, 0, MENU_LINE_HEIGHT / 2, gameState.screenWidth,
-                 MENU_LINE_HEIGHT, 1, 1);
+        DrawPanelAround(W / 2, y + 4, TextWidth(&menuFont, modeRefusedTextId), MENU_LINE_HEIGHT - 8);
+        DrawText(&menuFont, modeRefusedTextId, 0, y, W, MENU_LINE_HEIGHT, 1, 1);
     End2D();
 }
 
@@ -1039,7 +1040,8 @@ void MenuFrame()
         DrawMenuBackdrop(frameClock.factor);
     }
     DrawMenuPage();
-    DrawModeRefusedNotice();
+    // Over a game the head-up display holds the top of the screen.
+    DrawModeRefusedNotice(gameState.inGame ? HudStripBottom() + PanelMargin : MENU_LINE_HEIGHT / 2);
     gameState.mouseButtons = SDL_GetMouseState(&gameState.mouseX, &gameState.mouseY);
     if (gameState.fadeIn == 0.0f && gameState.fadeOut == 0.0f)
         DrawPointer((float)gameState.mouseX, (float)gameState.mouseY, 8.0f);

@@ -114,6 +114,9 @@ void ResumeGame();
 // (its back entry, No on a question, Resume on the pause page); nothing on
 // the main page.
 void MenuGoBack();
+// The notice that the display refused a mode, on its panel with its top at
+// y, for as long as it is due; menus and play both show it.
+void DrawModeRefusedNotice(int y);
 // Builds every page again with the texts of the language now loaded,
 // staying on the same page and entry.
 void RebuildMenus();

@@ -25,6 +25,7 @@
 #include "render/board_lists.h"
 #include "render/hud.h"
 #include "render/menu_objects.h"
+#include "render/panel2d.h"
 #include "render/scene.h"
 #include "render/theme.h"
 #include "res/pak.h"
@@ -584,6 +585,8 @@ void PlayFrame()
         DrawPlayBackground();
     DrawLevelScene(gameState.play, true);
     DrawPauseText();
+    // Alt+Enter can be refused in the middle of play too.
+    DrawModeRefusedNotice(HudStripBottom() + PanelMargin);
 
     HandlePlayEvents();
     if (gameState.frozen || !PlayOwnsFrame()) {

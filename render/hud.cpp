@@ -168,11 +168,16 @@ bool HudTimeVisible(const PlayState& play, int blinkCounter)
     return true;
 }
 
+int HudStripBottom()
+{
+    return HudValueY + HudBoxHeight + 4;
+}
+
 void DrawHud(const PlayState& play, int screenWidth)
 {
     // A dark strip under the labels and values: the board can turn bright
     // floor or ice up under them.
-    DrawPanel(-1, -1, screenWidth + 2, HudValueY + HudBoxHeight + 4);
+    DrawPanel(-1, -1, screenWidth + 2, HudStripBottom());
     DrawHudNotice(screenWidth);
     const int column = screenWidth / 4;
     SetTextTopColour(&hudFont, fontGameSmall.colorTop[0], fontGameSmall.colorTop[1],

@@ -61,6 +61,8 @@ bool HudTimeVisible(const PlayState& play, int blinkCounter);
 void ShowHudNotice(int notice, int frames);
 // The notice showing, or -1.
 int HudNoticeShowing();
+// Where the strip of labels and values ends, from the top of the screen.
+int HudStripBottom();
 // Labels and values for `screenWidth` pixels, inside Begin2D / End2D.
 void DrawHud(const PlayState& play, int screenWidth);
 

@@ -54,4 +54,26 @@ TEST(Gamepad, StickTiltsInProportionPastItsDeadZone)
     EXPECT_LT(StickTilt(4100), 0.01f);
 }
 
+// The refused-mode notice lasts until its deadline, also across the wrap of
+// SDL's millisecond count, and never shows before the first refusal.
+TEST(ModeNotice, ShowsUntilItsDeadlineAcrossTheTickWrap)
+{
+    const struct { unsigned until, now; bool showing; } cases[] = {
+        {0, 0, false},            // no refusal yet
+        {0, 123456, false},
+        {5000, 1000, true},
+        {5000, 4999, true},
+        {5000, 5000, false},
+        {5000, 90000, false},
+        {100, 0xFFFFFF00u, true},  // set just before the count wrapped
+        {0xFFFFFF00u, 100, false}, // long over, just after it wrapped
+    };
+    const unsigned saved = modeRefusedUntil;
+    for (const auto& c : cases) {
+        modeRefusedUntil = c.until;
+        EXPECT_EQ(ModeNoticeShowing(c.now), c.showing) << c.until << " at " << c.now;
+    }
+    modeRefusedUntil = saved;
+}
+
 }  // namespace

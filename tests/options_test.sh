@@ -186,9 +186,10 @@ stop_game
 # French from the options: the menus change at once and stay French after a
 # restart. The last entry of the main menu is wider in French ("Quitter")
 # than in English ("Quit").
+# Read on the menu's panel only: the backdrop's marbles roll by beside it.
 text_width() {  # columns with bright text in the band of the last main entry
     import -window root "$work/menu.png" 2>/dev/null
-    convert "$work/menu.png" -crop 640x30+320+683 +repage -colorspace gray \
+    convert "$work/menu.png" -crop 220x30+530+683 +repage -colorspace gray \
         -threshold 75% -format '%[fx:mean*w]' info:
 }
 dir=$(fresh_dir french)
@@ -322,6 +323,35 @@ if start_game "$dir"; then
     pointer_off_entries
     quit_game
     check "Quit to menu, then Quit, ends the program with 0" ends_with 0
+else
+    check "the game window opens" false
+fi
+stop_game
+
+# ---------------------------------------------------------------------------
+# A mode refused in the middle of play is said there too: the notice shows
+# below the head-up display for a few seconds, then goes.
+lit_pixels() {  # bright pixels of a WxH+X+Y part of the X screen
+    import -window root "$work/notice.png" 2>/dev/null || { echo 0; return; }
+    convert "$work/notice.png" -crop "$1" +repage -colorspace gray -threshold 75% \
+        -format '%[fx:mean*w*h]' info:
+}
+notice_band=400x28+600+76  # the middle of the band under the HUD, in a 1600x1200 window
+dir=$(fresh_dir refused_in_play Fullscreen=0 Width=1600 Height=1200)
+if start_game "$dir"; then
+    keys Return Return; sleep 1; keys space; sleep 1   # Game, Play, start the level
+    before=$(lit_pixels "$notice_band")
+    xdotool key alt+Return
+    sleep 1.5
+    shown=$(lit_pixels "$notice_band")
+    check "the refusal in play is reported" grep -q "1600x1200 full screen refused" "$dir/err"
+    check "the notice shows over the game ($before, then $shown lit pixels)" \
+        awk -v a="$before" -v b="$shown" 'BEGIN { exit !(b > a + 300) }'
+    sleep 5
+    gone=$(lit_pixels "$notice_band")
+    check "the notice goes after a while ($gone lit pixels)" \
+        awk -v a="$before" -v b="$gone" 'BEGIN { exit !(b < a + 100) }'
+    check "the game goes on after a mode refused in play" alive
 else
     check "the game window opens" false
 fi
