@@ -76,6 +76,7 @@ check "settings folder is private" [ "$(mode "$home/.config/kravelon")" = 700 ]
 check "data folder is private" [ "$(mode "$data")" = 700 ]
 check "save folder made in the data folder" [ -d "$data/save" ]
 check "score.zev written in the data folder" [ -s "$data/score.zev" ]
+check "progress.dat written in the data folder" [ -s "$data/progress.dat" ]
 check "nothing written where the game started" [ -z "$(ls -A "$start")" ]
 check "nothing written beside the installed data" \
     [ "$(ls "$usr/share/games/kravelon" | tr '\n' ' ')" = "config.ini data.pak " ]
@@ -102,13 +103,33 @@ check "the player's config.ini is kept" cmp -s "$xconfig/kravelon/config.ini" "$
 check "files under XDG_DATA_HOME" [ -s "$xdata/kravelon/score.zev" ]
 check "a second start still writes nothing where it started" [ -z "$(ls -A "$start")" ]
 
+# --- a supervisor screenshot in play goes to the data folder too -----------------
+(cd "$start" && exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" \
+    timeout -k 5 60 "$usr/bin/kravelon" TILTB4LL >"$work/out" 2>"$work/err") &
+pid=$!
+if await_window; then
+    skip_logo
+    xdotool mousemove 0 0
+    xdotool key Return; sleep 0.3; xdotool key Return  # Game, Play
+    sleep 1
+    xdotool key space; sleep 0.5                       # the level's start card
+    xdotool key F10
+    wait_until 15 test -s "$data/ScreenShot00.bmp"
+fi
+kill -KILL $(pgrep -P "$pid") "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+check "a screenshot is written in the data folder" [ -s "$data/ScreenShot00.bmp" ]
+[ -s "$data/ScreenShot00.bmp" ] || find "$work" -name 'ScreenShot*' | sed 's/^/  found: /' 
+check "a game played writes nothing where it started" [ -z "$(ls -A "$start")" ]
+
 # --- a portable copy in the starting directory wins over the install -------------
 portable=$work/portable
 mkdir -p "$portable"
 cp "$usr/share/games/kravelon/data.pak" "$usr/share/games/kravelon/config.ini" "$portable/"
 run_installed "$portable" HOME="$work/home2"
 check "portable copy run exits 0" [ "$(cat "$work/rc")" = 0 ]
-check "portable copy keeps its files beside it" [ -s "$portable/score.zev" ] && [ -d "$portable/save" ]
+check "portable copy keeps its files beside it" \
+    [ -s "$portable/score.zev" ] && [ -s "$portable/progress.dat" ] && [ -d "$portable/save" ]
 check "portable copy makes no XDG folders" \
     [ ! -e "$work/home2/.config/kravelon" ] && [ ! -e "$work/home2/.local/share/kravelon" ]
 
