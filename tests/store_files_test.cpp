@@ -13,21 +13,10 @@
 #include "platform/game_dirs.h"
 #include "platform/safe_file.h"
 #include "sim_levels.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
-
-std::vector<unsigned char> ReadAll(const char* path)
-{
-    std::vector<unsigned char> bytes;
-    if (FILE* f = fopen(path, "rb")) {
-        int c;
-        while ((c = fgetc(f)) != EOF)
-            bytes.push_back((unsigned char)c);
-        fclose(f);
-    }
-    return bytes;
-}
 
 uint32_t Le32(const std::vector<unsigned char>& b, size_t at)
 {
