@@ -287,8 +287,19 @@ case_pause() {
         keys Return Down Return                           # asked again: Yes
         wait_until 10 slot_holds_lives "$dir/save/save00.sav" 3
         check "Yes saves over it" test "$(slot_values "$dir/save/save00.sav" | cut -d' ' -f3)" = 3
-        # A size changed from the pause page: the board comes back with its
-        # textures in the new context (plain white faces or black without them).
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+}
+
+# A size changed from the pause page: the board comes back with its textures
+# in the new context (plain white faces or black without them).
+case_pause_resize() {
+    local dir
+    dir=$(fresh_dir pause_resize)
+    if start_game "$dir"; then
+        keys Return Return; sleep 1; keys space; sleep 1   # Game, Play, start the level
         keys Escape Down Down Return Down Right Escape    # Options, 800x600, Back
         wait_until 15 grep -qx "Display 800x600 full screen" "$dir/out"
         check "a size chosen from the pause page applies" grep -qx "Display 800x600 full screen" "$dir/out"
