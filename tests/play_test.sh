@@ -124,8 +124,7 @@ case_slow() {
 }
 
 # ---------------------------------------------------------------------------
-# Pause holds the board still; the pause menu resumes the game, and its Quit
-# entry ends the game and shows the main menu.
+# Pause holds the board still; the pause menu resumes the game.
 case_pause() {
     local dir
     dir=$(fresh_dir pause)
@@ -146,7 +145,17 @@ case_pause() {
         win_level
         leave_screens
         check "the game resumed from the pause menu can be won" in_main_menu "$dir"
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+}
 
+# The pause menu's Quit ends the game and shows the main menu.
+case_pause_quit() {
+    local dir
+    dir=$(fresh_dir pause_quit)
+    if start_game "$dir"; then
         new_game
         keys Escape Up Return  # Quit, the last entry of the pause menu
         leave_screens
