@@ -21,6 +21,7 @@
 #include "audio/sound.h"
 #include "core/level.h"
 #include "front/play_loop.h"
+#include "front/player_files.h"
 #include "front/screen_notice.h"
 #include "platform/platform.h"
 #include "render/menu_objects.h"
@@ -95,7 +96,10 @@ static void ShowBlackFrame()
 static int InitBeforeVideo()
 {
     gameState.videoSurface = nullptr;
-    MakeSaveDirectory();
+    if (!NamePlayerFiles(GamePlayerDir())) {
+        fprintf(stderr, "kravelon: path too long: %s\n", GamePlayerDir());
+        return 0;
+    }
     srand((unsigned)time(nullptr));
     if (!LoadConfigAndTexts()) {
         fprintf(stderr, "Error while reading config file\n");
@@ -106,8 +110,8 @@ static int InitBeforeVideo()
     SetScoreServer(appConfig.ScoreHost.c_str(), appConfig.ScorePort);
     ApplyFramePacing();
     AllocHighScores();
-    LoadHighScores("score.zev");
-    LoadProgress(progressFileName, playerProgress);
+    LoadHighScores(scoreFilePath);
+    LoadProgress(progressFilePath, playerProgress);
     return 1;
 }
 

@@ -29,7 +29,7 @@
 #include "render/scene.h"
 #include "render/theme.h"
 #include "res/pak.h"
-#include "store/screenshot.h"
+#include "front/player_files.h"
 #include "front/screen_frame.h"
 #include "front/screen_notice.h"
 #include "render/draw2d.h"
@@ -104,8 +104,8 @@ void BuildGeometry(const PlayState* play)
 
 void SaveProgressIf(int changed)
 {
-    if (changed && !SaveProgress(progressFileName, playerProgress))
-        fprintf(stderr, "Cannot write %s\n", progressFileName);
+    if (changed && !SaveProgress(progressFilePath, playerProgress))
+        fprintf(stderr, "Cannot write %s\n", progressFilePath);
 }
 
 // Best time and the score the level alone brought, as the rules count it.
@@ -180,15 +180,6 @@ bool IsLastLevel()
     return gameState.play.levelIndex >= levelList.count - 1;
 }
 
-void TakePlayScreenshot()
-{
-    char name[32];
-    snprintf(name, sizeof name, "ScreenShot%02d.bmp", gameState.screenshotCount);
-    if (!TakeScreenshot(name))
-        ShowWriteFailure();
-    ++gameState.screenshotCount;
-}
-
 // Freezes play for the load or save screen over the menu backdrop.
 void FreezeForScreen()
 {
@@ -258,7 +249,7 @@ void PlayKeyRelease(SDLKey key)
     case SDLK_F1: RestartLevelForLife(); break;
     case SDLK_F2: if (!gameState.clockPaused) LoadKey(); break;
     case SDLK_F3: if (!gameState.clockPaused) SaveKey(); break;
-    case SDLK_F10: if (supervisor) TakePlayScreenshot(); break;
+    case SDLK_F10: if (supervisor) TakeNumberedScreenshot(); break;
     case SDLK_CLEAR: gameState.quitRequested = 1; break;
     case SDLK_ESCAPE: OpenPauseMenu(); break;
     case SDLK_f: if (supervisor) gameState.drawBackground = !gameState.drawBackground; break;
@@ -352,7 +343,6 @@ void RunPlayTicks()
 
 }  // namespace
 
-const char* const progressFileName = "progress.dat";
 int playFromLevelSelect = 0;
 
 void StartGameFromLevelSelect(int levelIndex)

@@ -17,8 +17,6 @@ void StartGame(int startIndex);
 // enter the high-score table.
 void StartGameFromLevelSelect(int levelIndex);
 extern int playFromLevelSelect;  // 1 while such a game runs
-// "progress.dat", beside score.zev.
-extern const char* const progressFileName;
 // One frame of play; the caller swaps the buffers. It runs the ticks of
 // 1/60 s that the frame's time (frameClock.elapsedMs) brings due.
 void PlayFrame();

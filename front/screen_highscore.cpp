@@ -16,6 +16,7 @@
 #include "render/panel2d.h"
 #include "front/screen_frame.h"
 #include "front/screen_notice.h"
+#include "front/player_files.h"
 #include "render/text.h"
 
 namespace {
@@ -352,7 +353,7 @@ void HandleHighScoreEvents(HighScoreScreen* s)
 void RunHighScoreScreen(int afterGame)
 {
     HighScoreScreen s = {};
-    s.scoreFile = "score.zev";
+    s.scoreFile = scoreFilePath;
     s.sendScore = SendScoreMessage;
     HighScoreEnter(&s, afterGame);
     HighScoreTexts texts = {};

@@ -23,7 +23,7 @@
 #include "render/scene.h"
 #include "render/theme.h"
 #include "res/pak.h"
-#include "store/screenshot.h"
+#include "front/player_files.h"
 #include "front/screen_notice.h"
 #include "render/draw2d.h"
 #include "render/text.h"
@@ -304,15 +304,6 @@ void DrawBlinkingCentred(TextFont* font, int id, float* blink, float dt)
     *blink = AdvanceBlink(*blink, dt);
 }
 
-void TakeOverlayScreenshot()
-{
-    char name[32];
-    snprintf(name, sizeof name, "ScreenShot%02d.bmp", gameState.screenshotCount);
-    if (!TakeScreenshot(name))
-        ShowWriteFailure();
-    ++gameState.screenshotCount;
-}
-
 // True when an event ends the screen. A screenshot is only noted here: the
 // back buffer holds the frame only once it has been drawn.
 SDL_Event endingEvent;  // the event that ended the last screen
@@ -357,7 +348,7 @@ void RunOverlay(Screen& screen, int (*frame)(Screen&), bool f10Keeps, float sphe
         if (overlayFrameObserver)
             overlayFrameObserver(n);
         if (screenshot)
-            TakeOverlayScreenshot();
+            TakeNumberedScreenshot();
         PaceFrame();
         SDL_GL_SwapBuffers();
         if (!goOn)

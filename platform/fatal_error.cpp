@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/game_dirs.h"  // GAME_DIR_MAX
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -65,7 +67,10 @@ void FatalError(const char* format, ...)
     exit(1);
 }
 
-void MakeSaveDirectory()
+void MakeSaveDirectory(const char* folder)
 {
-    mkdir("save", 0755);
+    char path[GAME_DIR_MAX];
+    int n = snprintf(path, sizeof path, "%ssave", folder);
+    if (n > 0 && (size_t)n < sizeof path)
+        mkdir(path, 0755);
 }

@@ -23,6 +23,7 @@ static const char* const kConfigName = "config.ini";
 static int installed;
 static char dataDir[GAME_DIR_MAX];
 static char configPath[GAME_DIR_MAX] = "config.ini";
+static char playerDir[GAME_DIR_MAX];
 
 int GameIsInstalled()
 {
@@ -51,6 +52,11 @@ static bool JoinPath(char* out, size_t outSize, const char* dir, const char* nam
     int n = snprintf(out, outSize, "%s%s%s", dir, (*dir && dir[strlen(dir) - 1] != '/') ? "/" : "",
                      name);
     return n >= 0 && (size_t)n < outSize;
+}
+
+const char* GamePlayerDir()
+{
+    return playerDir;
 }
 
 int FindInstallDataDir(const char* dataDirEnv, const char* exePath, const char* fromBin, char* out,
@@ -183,17 +189,20 @@ static int SetUpPlayerConfig(const char* configHome)
     return 1;
 }
 
-// The player's files keep the relative names they have in a portable copy
-// ("save/", "score.zev", screenshots): their folder becomes the working
-// directory.
-static int EnterPlayerDataDir(const char* dataHome)
+// The folder of the player's files; GamePlayerDir names it once it exists.
+static int MakePlayerDataDir(const char* dataHome)
 {
     char dir[GAME_DIR_MAX];
-    if (!JoinPath(dir, sizeof dir, dataHome, kGameFolder))
+    if (!JoinPath(dir, sizeof dir, dataHome, kGameFolder) ||
+        !JoinPath(playerDir, sizeof playerDir, dir, "")) {
+        playerDir[0] = '\0';
         return Fail("path too long:", dataHome);
+    }
     errno = 0;
-    if (!MakePrivateDirs(dir) || chdir(dir) != 0)
+    if (!MakePrivateDirs(dir)) {
+        playerDir[0] = '\0';
         return Fail("cannot make the data folder", dir);
+    }
     return 1;
 }
 
@@ -217,6 +226,7 @@ int SetUpGameDirs()
 {
     installed = 0;
     dataDir[0] = '\0';
+    playerDir[0] = '\0';
     strcpy(configPath, kConfigName);
     // Without installed data the game runs where it is, as it always has, and
     // whatever is missing is reported by the loaders.
@@ -231,7 +241,7 @@ int SetUpGameDirs()
         fprintf(stderr, "kravelon: cannot find the home directory (HOME is not set)\n");
         return 0;
     }
-    if (!SetUpPlayerConfig(configHome) || !EnterPlayerDataDir(dataHome))
+    if (!SetUpPlayerConfig(configHome) || !MakePlayerDataDir(dataHome))
         return 0;
     installed = 1;
     return 1;

@@ -8,8 +8,9 @@
 // install data directory, named by KRAVELON_DATA_DIR or found relative to the
 // program; the player's config.ini lives in $XDG_CONFIG_HOME/kravelon/ (a copy
 // of the default made on first start) and every other file the game writes
-// (save/, score.zev, screenshots) in $XDG_DATA_HOME/kravelon/, which becomes
-// the working directory. Both directories are made private to the player.
+// (save/, score.zev, progress.dat, screenshots) in $XDG_DATA_HOME/kravelon/.
+// Both directories are made private to the player. The working directory is
+// left as it is: the player's files are named from GamePlayerDir.
 #ifndef KV_PLATFORM_GAME_DIRS_H
 #define KV_PLATFORM_GAME_DIRS_H
 
@@ -18,8 +19,8 @@
 enum { GAME_DIR_MAX = 4096 };
 
 // Decides between the two and, for an installed game, makes the player's
-// directories and config.ini and enters the data directory. 1 on success; 0
-// after one line on standard error saying what could not be made.
+// directories and config.ini. 1 on success; 0 after one line on standard
+// error saying what could not be made.
 int SetUpGameDirs();
 
 // 1 once SetUpGameDirs chose the installed layout.
@@ -31,6 +32,10 @@ const char* GameDataDir();
 
 // The player's config.ini: "config.ini", or its absolute path.
 const char* GameConfigPath();
+
+// The folder of the player's other files: "" for a portable copy (the
+// working directory), else an absolute path ending in '/'.
+const char* GamePlayerDir();
 
 // The install data directory for the program at exePath: dataDirEnv when it
 // is set and not empty, else fromBin resolved against the program's folder.

@@ -26,8 +26,9 @@ const char* PlatformTempDir();
 int GetProfileString(const char* section, const char* key, const char* def, char* out, int outSize,
                      const char* fileName);
 
-// Creates "save" in the working directory; an existing one is fine and a
-// failure is ignored (the save screens then report their own errors).
-void MakeSaveDirectory();
+// Creates "save" in folder ("" for the working directory, else a path ending
+// in '/'); an existing one is fine and a failure is ignored (the save screens
+// then report their own errors).
+void MakeSaveDirectory(const char* folder);
 
 #endif

@@ -191,37 +191,40 @@ static bool Query(sqlite3* db, const char* sql, const std::string& key, int limi
     return ok;
 }
 
+// The count of all rows of key and one page of them, in one read
+// transaction so that the two agree.
+static bool CountAndQuery(sqlite3* db, const char* countSql, const char* pageSql,
+                          const std::string& key, int limit, int offset,
+                          std::vector<StoredScore>* rows, long long* total)
+{
+    rows->clear();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    bool ok = Count(db, countSql, key, total) && Query(db, pageSql, key, limit, offset, rows);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return ok;
+}
+
 bool QueryLeaderboard(sqlite3* db, const std::string& difficulty, int limit, int offset,
                       std::vector<StoredScore>* rows, long long* total)
 {
-    rows->clear();
-    // One read transaction, so that the count and the page agree.
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    bool ok = Count(db, "SELECT COUNT(*) FROM scores WHERE difficulty = ?", difficulty, total) &&
-              Query(db,
-                    "SELECT id, row_number() OVER (ORDER BY score DESC, id), name, "
-                    "difficulty, score, received FROM scores WHERE difficulty = ?1 "
-                    "ORDER BY score DESC, id LIMIT ?2 OFFSET ?3",
-                    difficulty, limit, offset, rows);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    return ok;
+    return CountAndQuery(db, "SELECT COUNT(*) FROM scores WHERE difficulty = ?",
+                         "SELECT id, row_number() OVER (ORDER BY score DESC, id), name, "
+                         "difficulty, score, received FROM scores WHERE difficulty = ?1 "
+                         "ORDER BY score DESC, id LIMIT ?2 OFFSET ?3",
+                         difficulty, limit, offset, rows, total);
 }
 
 bool QueryPlayer(sqlite3* db, const std::string& name, int limit, int offset,
                  std::vector<StoredScore>* rows, long long* total)
 {
-    rows->clear();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    bool ok = Count(db, "SELECT COUNT(*) FROM scores WHERE name = ?", name, total) &&
-              Query(db,
-                    "SELECT s.id, 1 + (SELECT COUNT(*) FROM scores t WHERE t.difficulty = "
-                    "s.difficulty AND (t.score > s.score OR (t.score = s.score AND t.id < s.id))), "
-                    "s.name, s.difficulty, s.score, s.received FROM scores s WHERE s.name = ?1 "
-                    "ORDER BY CASE s.difficulty WHEN 'HARD' THEN 0 WHEN 'NORMAL' THEN 1 ELSE 2 "
-                    "END, s.score DESC, s.id LIMIT ?2 OFFSET ?3",
-                    name, limit, offset, rows);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    return ok;
+    return CountAndQuery(
+        db, "SELECT COUNT(*) FROM scores WHERE name = ?",
+        "SELECT s.id, 1 + (SELECT COUNT(*) FROM scores t WHERE t.difficulty = "
+        "s.difficulty AND (t.score > s.score OR (t.score = s.score AND t.id < s.id))), "
+        "s.name, s.difficulty, s.score, s.received FROM scores s WHERE s.name = ?1 "
+        "ORDER BY CASE s.difficulty WHEN 'HARD' THEN 0 WHEN 'NORMAL' THEN 1 ELSE 2 "
+        "END, s.score DESC, s.id LIMIT ?2 OFFSET ?3",
+        name, limit, offset, rows, total);
 }
 
 std::string Latin1ToUtf8(const char* text)

@@ -3,9 +3,13 @@
 #include <stdio.h>
 
 #include "core/state.h"
+#include "platform/game_dirs.h"
 #include "platform/safe_file.h"
 
 SaveSlot saveSlots[SaveSlotCount];
+
+enum { SaveNameMax = GAME_DIR_MAX + 32 };
+static char saveFolder[GAME_DIR_MAX];
 
 namespace {
 
@@ -22,17 +26,27 @@ uint32_t GetU32(const unsigned char* p)
 
 }  // namespace
 
+int SetSaveGameFolder(const char* folder)
+{
+    int n = snprintf(saveFolder, sizeof saveFolder, "%s", folder ? folder : "");
+    if (n < 0 || (size_t)n >= sizeof saveFolder) {
+        saveFolder[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
 int SaveSlotFileName(int slot, char* out, size_t outSize)
 {
     if (slot < 0 || slot >= SaveSlotCount || !out || outSize == 0)
         return 0;
-    int n = snprintf(out, outSize, "%s%02d%s", "save/save", slot, ".sav");
+    int n = snprintf(out, outSize, "%s%s%02d%s", saveFolder, "save/save", slot, ".sav");
     return n > 0 && (size_t)n < outSize;
 }
 
 int WriteSaveGame(int slot)
 {
-    char name[32];
+    char name[SaveNameMax];
     if (!SaveSlotFileName(slot, name, sizeof name))
         return 0;
     const PlayState& ps = gameState.play;
@@ -48,9 +62,8 @@ void ReadSaveSlots()
 {
     for (int slot = 0; slot < SaveSlotCount; ++slot) {
         SaveSlot& s = saveSlots[slot];
-        char name[32];
-        SaveSlotFileName(slot, name, sizeof name);
-        FILE* file = fopen(name, "rb");
+        char name[SaveNameMax];
+        FILE* file = SaveSlotFileName(slot, name, sizeof name) ? fopen(name, "rb") : nullptr;
         if (!file) {
             s.slot = -1;
             continue;

@@ -1,4 +1,5 @@
-// The six saved-game slots "save/save00.sav" .. "save/save05.sav".
+// The six saved-game slots "save/save00.sav" .. "save/save05.sav", in the
+// folder of the player's files.
 #ifndef KV_STORE_SAVE_GAME_H
 #define KV_STORE_SAVE_GAME_H
 
@@ -17,7 +18,11 @@ struct SaveSlot {
 
 extern SaveSlot saveSlots[SaveSlotCount];
 
-// "save/saveNN.sav" for slot 0..5; returns 0 for any other slot.
+// The folder "save/" lies in: "" (the working directory, the start value) or
+// a path ending in '/'. Kept until the next call; 0 when it is too long.
+int SetSaveGameFolder(const char* folder);
+// "<folder>save/saveNN.sav" for slot 0..5; returns 0 for any other slot or
+// when the name does not fit.
 int SaveSlotFileName(int slot, char* out, size_t outSize);
 // Writes the running game's level index, lives and score and the difficulty
 // setting. Returns 0 when the slot is out of range or the file cannot be written.

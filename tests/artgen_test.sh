@@ -9,19 +9,7 @@ BUILD_DIR=${KV_BUILD_DIR:?KV_BUILD_DIR not set}
 ARTGEN=$BUILD_DIR/tools/artgen/artgen
 STAGED=$BUILD_DIR/pakroot
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check <description> <got> <want>
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAIL: %s\n  got:  %s\n  want: %s\n' "$1" "$2" "$3"
-    fi
-}
+. "$(dirname "$0")/support/tool_checks.sh"
 
 # --- same bytes on any number of threads ------------------------------------
 "$ARTGEN" "$work/three" --jobs 3
@@ -54,5 +42,4 @@ for args in "" "$work/u --jobs 0" "$work/u --jobs x" "$work/u --jobs" "$work/u e
     check "usage: '$args'" "$?" "2"
 done
 
-echo "artgen: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks artgen

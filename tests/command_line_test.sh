@@ -4,6 +4,9 @@
 # unknown option is refused with the usage and exit code 2, and a start
 # without a display says so on one line and exits 1 instead of falling back
 # to a console video driver.
+#
+# Each case_<name> below is a test of its own (command_line_test.<name>), run
+# side by side; `command_line_test.sh NAME...` runs some, no name all.
 set -u
 
 RUN_DIR=${KV_RUN_DIR:?KV_RUN_DIR not set}
@@ -28,13 +31,14 @@ lines() { wc -l <"$1"; }
 
 # Options answered before anything starts: code, first line of the output
 # stream that carries the answer, and the other stream empty.
-while IFS='|' read -r args want_rc stream want_first; do
-    run ./kravelon $args
-    other=err; [ "$stream" = err ] && other=out
-    check "kravelon $args exits $want_rc (rc $(rc))" [ "$(rc)" = "$want_rc" ]
-    check "kravelon $args first line on std$stream" [ "$(head -1 "$work/$stream")" = "$want_first" ]
-    check "kravelon $args leaves std$other empty" [ ! -s "$work/$other" ]
-done <<TABLE
+case_options() {
+    while IFS='|' read -r args want_rc stream want_first; do
+        run ./kravelon $args
+        other=err; [ "$stream" = err ] && other=out
+        check "kravelon $args exits $want_rc (rc $(rc))" [ "$(rc)" = "$want_rc" ]
+        check "kravelon $args first line on std$stream" [ "$(head -1 "$work/$stream")" = "$want_first" ]
+        check "kravelon $args leaves std$other empty" [ ! -s "$work/$other" ]
+    done <<TABLE
 --help|0|out|Usage: kravelon [OPTION]...
 -h|0|out|Usage: kravelon [OPTION]...
 --version|0|out|kravelon $VERSION
@@ -43,48 +47,55 @@ done <<TABLE
 -x --help|2|err|kravelon: unknown option '-x'
 --help=yes|2|err|kravelon: unknown option '--help=yes'
 TABLE
-run ./kravelon --bogus
-check "unknown option prints the usage" grep -q -- "--windowed" "$work/err"
-check "help opened no display and wrote no file" [ ! -e "$game/save" ] && [ ! -e "$game/score.zev" ]
+    run ./kravelon --bogus
+    check "unknown option prints the usage" grep -q -- "--windowed" "$work/err"
+    check "help opened no display and wrote no file" [ ! -e "$game/save" ] && [ ! -e "$game/score.zev" ]
+}
 
 # No display at all, and a display no server answers: one line, exit 1.
-absent=200
-while [ -e /tmp/.X11-unix/X$absent ] || [ -e /tmp/.X$absent-lock ]; do absent=$((absent + 1)); done
-for display in unset :$absent; do
-    if [ "$display" = unset ]; then
-        run env -u DISPLAY -u SDL_VIDEODRIVER ./kravelon
-    else
-        run env -u SDL_VIDEODRIVER DISPLAY=$display ./kravelon
-    fi
-    check "no display ($display) exits 1 (rc $(rc))" [ "$(rc)" = 1 ]
-    check "no display ($display) says so" grep -q "^kravelon: cannot open a display: " "$work/err"
-    check "no display ($display) message is one line" [ "$(lines "$work/err")" = 1 ]
-    check "no display ($display) prints no OpenGL line" [ ! -s "$work/out" ]
-done
+case_no_display() {
+    absent=200
+    while [ -e /tmp/.X11-unix/X$absent ] || [ -e /tmp/.X$absent-lock ]; do absent=$((absent + 1)); done
+    for display in unset :$absent; do
+        if [ "$display" = unset ]; then
+            run env -u DISPLAY -u SDL_VIDEODRIVER ./kravelon
+        else
+            run env -u SDL_VIDEODRIVER DISPLAY=$display ./kravelon
+        fi
+        check "no display ($display) exits 1 (rc $(rc))" [ "$(rc)" = 1 ]
+        check "no display ($display) says so" grep -q "^kravelon: cannot open a display: " "$work/err"
+        check "no display ($display) message is one line" [ "$(lines "$work/err")" = 1 ]
+        check "no display ($display) prints no OpenGL line" [ ! -s "$work/out" ]
+    done
+}
 
 # The window options: full screen, SDL covers the whole screen with a window
 # of its own that holds the game's; in a window, nothing covers the screen.
 # Xvfb's screen is 1280x1024, the game's default mode 640x480.
-for option in --fullscreen --windowed; do
-    (cd "$game" && exec timeout 60 ./kravelon $option >"$work/out" 2>"$work/err") &
-    pid=$!
-    covers=unknown
-    if await_window; then
-        sleep 1
-        covers=no
-        xwininfo -root -children | grep -q ' 1280x1024+0+0 ' && covers=yes
-        skip_logo
-    fi
-    # A terminating signal ends the game through its ordinary shutdown once
-    # the logo is over. It goes to the game itself: timeout would pass it on
-    # twice, to the game and to its process group, and the second one is
-    # meant to end the game at once.
-    kill -TERM $(pgrep -P "$pid") 2>/dev/null
-    wait "$pid"
-    rc=$?
-    check "$option run ends with 0 on a terminating signal (rc $rc)" [ $rc = 0 ]
-    want=yes; [ $option = --windowed ] && want=no
-    check "$option covers the screen: $covers" [ "$covers" = "$want" ]
-done
+case_window_options() {
+    for option in --fullscreen --windowed; do
+        (cd "$game" && exec timeout 60 ./kravelon $option >"$work/out" 2>"$work/err") &
+        pid=$!
+        covers=unknown
+        if await_window; then
+            sleep 1
+            covers=no
+            xwininfo -root -children | grep -q ' 1280x1024+0+0 ' && covers=yes
+            skip_logo
+        fi
+        # A terminating signal ends the game through its ordinary shutdown once
+        # the logo is over. It goes to the game itself: timeout would pass it on
+        # twice, to the game and to its process group, and the second one is
+        # meant to end the game at once.
+        kill -TERM $(pgrep -P "$pid") 2>/dev/null
+        wait "$pid"
+        rc=$?
+        check "$option run ends with 0 on a terminating signal (rc $rc)" [ $rc = 0 ]
+        want=yes; [ $option = --windowed ] && want=no
+        check "$option covers the screen: $covers" [ "$covers" = "$want" ]
+    done
 
+}
+
+run_cases "$@"
 finish

@@ -30,6 +30,7 @@
 #include "render/theme.h"
 #include "res/pak.h"
 #include "sim/rules.h"
+#include "tests/support/game_window.h"
 
 namespace {
 
@@ -209,53 +210,20 @@ class BoardCells : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char templ[] = "/tmp/kv_cells_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        workDir = templ;
-        const char* runDir = getenv("KV_RUN_DIR");
-        const std::string pak = std::string(runDir ? runDir : KV_RUN_DIR) + "/data.pak";
-        ASSERT_EQ(symlink(pak.c_str(), (workDir + "/data.pak").c_str()), 0);
-        const std::string config = "cp " KV_SOURCE_DIR "/data/config.ini " + workDir + "/config.ini";
-        ASSERT_EQ(system(config.c_str()), 0);
-        ASSERT_EQ(chdir(workDir.c_str()), 0);
-
-        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
-        ASSERT_EQ(InitTextSystem(), 1);
-        ASSERT_EQ(LoadConfigAndTexts(), 1);
-        gameState.screenWidth = Width;
-        gameState.screenHeight = Height;
+        ASSERT_NO_FATAL_FAILURE(EnterGameFolder("kv_cells", workDir));
+        ASSERT_NO_FATAL_FAILURE(ReadGameSettings());
         gameState.reflections = 1;
         gameState.drawBackground = 0;
         gameState.difficulty = 1;
-        ASSERT_EQ(SetVideoMode(Width, Height, 1), 1);
-        CheckEdgeClampExtension();
-        Set2DScreenSize(Width, Height);
+        ASSERT_NO_FATAL_FAILURE(OpenGameWindow(Width, Height));
         ASSERT_EQ(LoadMenuObjects(), 1);
-        ASSERT_EQ(LevelFileLoad(KV_SOURCE_DIR "/tests/fixtures/scene/all_cells.lvl"), 1);
-        ASSERT_EQ(CreateBoardLists(), 1);
-        ASSERT_EQ(LoadTheme(0), 1);
-        ResetGameLighting(Width, Height);
-        SetMenuLightColour(1, 1, 1, 1);
-        SetLight0Colour(1, 1, 1, 1);
-        ASSERT_EQ(BeginGame(0), 1);
-        ASSERT_EQ(BuildBoardLists(gameState.play), 1);
+        ASSERT_NO_FATAL_FAILURE(StartFixtureBoard(Width, Height));
         // Nothing may cover a cell: no marbles, no stars.
         gameState.play.ballCount = 0;
         gameState.play.bonusCount = 0;
     }
 
-    static void TearDownTestSuite()
-    {
-        DeleteBoardLists();
-        FreeTheme();
-        FreeMenuObjects();
-        LevelListClear();
-        gameState.videoSurface = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        QuitTextSystem();
-        SDL_Quit();
-        system(("rm -rf " + workDir).c_str());
-    }
+    static void TearDownTestSuite() { CloseGameWindow(workDir); }
 
     static std::string workDir;
 };

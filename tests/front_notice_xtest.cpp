@@ -17,6 +17,7 @@
 #include "front/video.h"
 #include "render/draw2d.h"
 #include "render/text.h"
+#include "tests/support/game_window.h"
 
 namespace {
 
@@ -26,21 +27,11 @@ class NoticeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(chdir(KV_RUN_DIR), 0);  // data.pak and the default config.ini
-        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
-        ASSERT_EQ(InitTextSystem(), 1);
-        ASSERT_EQ(LoadConfigAndTexts(), 1);
-        gameState.screenWidth = Width;
-        gameState.screenHeight = Height;
-        ASSERT_EQ(SetVideoMode(Width, Height, 1), 1);
-        Set2DScreenSize(Width, Height);
+        ASSERT_NO_FATAL_FAILURE(EnterGameFolder("kv_notice", workDir));
+        ASSERT_NO_FATAL_FAILURE(ReadGameSettings());
+        ASSERT_NO_FATAL_FAILURE(OpenGameWindow(Width, Height));
     }
-    static void TearDownTestSuite()
-    {
-        gameState.videoSurface = nullptr;
-        QuitTextSystem();
-        SDL_Quit();
-    }
+    static void TearDownTestSuite() { CloseGameWindow(workDir); }
 
     // Lit pixels of the last frame drawn, in the band around the middle row.
     // The software renderer keeps the back buffer across a swap, and the
@@ -56,7 +47,11 @@ protected:
             lit += rgb[i] + rgb[i + 1] + rgb[i + 2] > 300;
         return lit;
     }
+
+    static std::string workDir;
 };
+
+std::string NoticeTest::workDir;
 
 TEST_F(NoticeTest, TextIsShownAndTheClearColourKept)
 {

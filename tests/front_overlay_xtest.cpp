@@ -36,6 +36,7 @@
 #include "store/screenshot.h"
 #include "render/draw2d.h"
 #include "render/text.h"
+#include "tests/support/game_window.h"
 
 namespace {
 
@@ -198,36 +199,13 @@ class OverlayScreens : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char templ[] = "/tmp/kv_overlay_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        workDir = templ;
-        const char* runDir = getenv("KV_RUN_DIR");
-        const std::string pak = std::string(runDir ? runDir : KV_RUN_DIR) + "/data.pak";
-        ASSERT_EQ(symlink(pak.c_str(), (workDir + "/data.pak").c_str()), 0);
-        const std::string config = "cp " KV_SOURCE_DIR "/data/config.ini " + workDir + "/config.ini";
-        ASSERT_EQ(system(config.c_str()), 0);
-        ASSERT_EQ(chdir(workDir.c_str()), 0);
-
-        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
-        ASSERT_EQ(InitTextSystem(), 1);
-        ASSERT_EQ(LoadConfigAndTexts(), 1);
-        gameState.screenWidth = Width;
-        gameState.screenHeight = Height;
+        ASSERT_NO_FATAL_FAILURE(EnterGameFolder("kv_overlay", workDir));
+        ASSERT_NO_FATAL_FAILURE(ReadGameSettings());
         gameState.reflections = 1;
         gameState.difficulty = 0;
-        ASSERT_EQ(SetVideoMode(Width, Height, 1), 1);
-        CheckEdgeClampExtension();
-        Set2DScreenSize(Width, Height);
+        ASSERT_NO_FATAL_FAILURE(OpenGameWindow(Width, Height));
         ASSERT_EQ(LoadMenuObjects(), 1);
-
-        ASSERT_EQ(LevelFileLoad(KV_SOURCE_DIR "/tests/fixtures/scene/all_cells.lvl"), 1);
-        ASSERT_EQ(CreateBoardLists(), 1);
-        ASSERT_EQ(LoadTheme(0), 1);
-        ResetGameLighting(Width, Height);
-        SetMenuLightColour(1, 1, 1, 1);
-        SetLight0Colour(1, 1, 1, 1);
-        ASSERT_EQ(BeginGame(0), 1);
-        ASSERT_EQ(BuildBoardLists(gameState.play), 1);
+        ASSERT_NO_FATAL_FAILURE(StartFixtureBoard(Width, Height));
         ASSERT_EQ(OpenHudFont(), 1);
         frameTickSource = FakeTicks;
     }
@@ -235,15 +213,7 @@ protected:
     static void TearDownTestSuite()
     {
         CloseHudFont();
-        DeleteBoardLists();
-        FreeTheme();
-        FreeMenuObjects();
-        LevelListClear();
-        gameState.videoSurface = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        QuitTextSystem();
-        SDL_Quit();
-        system(("rm -rf " + workDir).c_str());
+        CloseGameWindow(workDir);
     }
 
     void SetUp() override

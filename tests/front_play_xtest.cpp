@@ -26,6 +26,7 @@
 #include "sim/rules.h"
 #include "sim/sim_step.h"
 #include "sim_levels.h"
+#include "tests/support/game_window.h"
 
 namespace {
 
@@ -50,23 +51,9 @@ class PlayFrameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char templ[] = "/tmp/kv_playframe_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        workDir = templ;
-        const char* runDir = getenv("KV_RUN_DIR");
-        const std::string pak = std::string(runDir ? runDir : KV_RUN_DIR) + "/data.pak";
-        ASSERT_EQ(symlink(pak.c_str(), (workDir + "/data.pak").c_str()), 0);
-        const std::string config = "cp " KV_SOURCE_DIR "/data/config.ini " + workDir + "/config.ini";
-        ASSERT_EQ(system(config.c_str()), 0);
-        ASSERT_EQ(chdir(workDir.c_str()), 0);
-
-        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
-        ASSERT_EQ(InitTextSystem(), 1);
-        ASSERT_EQ(LoadConfigAndTexts(), 1);
-        gameState.screenWidth = Width;
-        gameState.screenHeight = Height;
-        ASSERT_EQ(SetVideoMode(Width, Height, 1), 1);
-        Set2DScreenSize(Width, Height);
+        ASSERT_NO_FATAL_FAILURE(EnterGameFolder("kv_playframe", workDir));
+        ASSERT_NO_FATAL_FAILURE(ReadGameSettings());
+        ASSERT_NO_FATAL_FAILURE(OpenGameWindow(Width, Height));
         ASSERT_EQ(LoadMenuObjects(), 1);
         // A long stone run with the pad far off: the marble rolls freely.
         ASSERT_TRUE(UseLevel({{"##########", "#a......A#", "##########"}}));
@@ -81,15 +68,7 @@ protected:
     {
         frameTickSource = realTicks;
         CloseHudFont();
-        DeleteBoardLists();
-        FreeTheme();
-        FreeMenuObjects();
-        LevelListClear();
-        gameState.videoSurface = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        QuitTextSystem();
-        SDL_Quit();
-        system(("rm -rf " + workDir).c_str());
+        CloseGameWindow(workDir);
     }
 
     // A new game in play, the frame clock just reset, the queue empty.

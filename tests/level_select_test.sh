@@ -3,17 +3,17 @@
 # player reached (from progress.dat) and starts a game at the one chosen,
 # which then saves as that level with fresh lives and no score; a damaged
 # progress.dat neither stops the game nor survives it.
+#
+# Each case_<name> below is a test of its own (level_select_test.<name>), run
+# side by side with the others; `level_select_test.sh NAME...` runs some.
 set -u
 
 RUN_DIR=${KV_RUN_DIR:?KV_RUN_DIR not set}
 SOURCE_DIR=${KV_SOURCE_DIR:?KV_SOURCE_DIR not set}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-work=$(mktemp -d)
-game_pid=
-watchdog=
-trap 'stop_game; rm -rf "$work"' EXIT
 . "$SOURCE_DIR/tests/support/e2e.sh"
+make_work_dir
 
 # progress.dat with EASY reached up to level $2 and a record on level 2.
 write_progress() {
@@ -35,115 +35,105 @@ PY
 fresh_dir() {
     local dir=$work/$1
     copy_game "$dir"
-    # A table no test game can enter, so no screen asks for a name.
-    python3 - "$dir/score.zev" <<'PY'
-import struct, sys
-entry = "TEST".encode("utf-16-le").ljust(44, b"\0") + struct.pack("<III", 0, 999999, 0)
-open(sys.argv[1], "wb").write(entry * 30)
-PY
+    write_unreachable_scores "$dir/score.zev"
     echo "$dir"
 }
-
-start_game() {
-    local dir=$1; shift
-    (cd "$dir" && exec ./kravelon "$@" >out 2>err) &
-    game_pid=$!
-    (sleep 120; kill -KILL "$game_pid") >/dev/null 2>&1 &
-    watchdog=$!
-    await_window || return 1
-    skip_logo
-    pointer_off_entries
-}
-
-stop_game() {
-    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    [ -n "$watchdog" ] && pkill -KILL -P "$watchdog" 2>/dev/null && wait "$watchdog" 2>/dev/null
-    game_pid=
-    watchdog=
-}
-
-keys() { for k in "$@"; do xdotool key "$k"; sleep 0.25; done; }
-slot_values() { od -An -t d4 -v "$1" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
 
 # Game, then the third entry: Levels.
 open_page() { keys Return Down Down Return; sleep 1; }
 
-# ---------------------------------------------------------------------------
-dir=$(fresh_dir reached)
-write_progress "$dir/progress.dat" 12
-if start_game "$dir"; then
-    open_page
-    import -window root "$work/page.png"
-    spread=$(convert "$work/page.png" -colorspace gray -format '%[fx:standard_deviation]' info:)
-    check "the level select page shows a picture" awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }'
-    cp "$work/page.png" "${KV_SHOT_DIR:-$work}/level_select.png" 2>/dev/null
-    keys Return     # the furthest level reached, selected on entry
-    sleep 1
-    keys space      # its start screen
-    keys F3
-    sleep 1
-    keys Return     # the first slot
-    sleep 1
-    check "the game started at level 12, EASY, 5 lives, score 0 ($(slot_values "$dir/save/save00.sav"))" \
-        test "$(slot_values "$dir/save/save00.sav")" = "11 0 5 0"
-
-    keys Escape Up Return  # the pause menu's Quit
-    sleep 0.5; keys Escape; sleep 0.5; keys Escape; sleep 0.5
-    open_page
-    keys Up Up Return  # two rows up from level 12: level 10
-    sleep 1
-    keys space F3
-    sleep 1
-    keys Return Down Return  # the first slot, used: Yes to saving over it
-    sleep 1
-    check "Up moves to an earlier level ($(slot_values "$dir/save/save00.sav"))" \
-        test "$(slot_values "$dir/save/save00.sav" | cut -d' ' -f1)" = "9"
-else
-    check "the game window opens" false
-fi
-stop_game
-check "the records are still there" \
-    test "$(od -An -t u4 -j 8 -N 4 "$dir/progress.dat" | tr -d ' ')" = 12
+u32() { od -An -t u4 -j "$2" -N 4 "$1" 2>/dev/null | tr -d ' '; }
+u32_is() { [ "$(u32 "$1" "$2")" = "$3" ]; }
+# Level 1 of EASY has a best time.
+won_recorded() { local t; t=$(u32 "$1" 20); [ -n "$t" ] && [ "$t" != 4294967295 ]; }
+level_saved() { [ "$(slot_values "$1" | cut -d' ' -f1)" = "$2" ]; }
 
 # ---------------------------------------------------------------------------
-dir=$(fresh_dir damaged)
-head -c 700 /dev/urandom > "$dir/progress.dat"
-if start_game "$dir"; then
-    open_page
-    keys Return space F3
-    sleep 1
-    keys Return
-    sleep 1
-    check "with a damaged progress file the page offers the first level" \
-        test "$(slot_values "$dir/save/save00.sav" | cut -d' ' -f1)" = "0"
-else
-    check "the game window opens" false
-fi
-stop_game
-check "the damaged file was replaced by a whole one" test "$(stat -c %s "$dir/progress.dat")" = 2424
+case_reached() {
+    local dir
+    dir=$(fresh_dir reached)
+    write_progress "$dir/progress.dat" 12
+    if start_game "$dir"; then
+        open_page
+        import -window root "$work/page.png"
+        spread=$(convert "$work/page.png" -colorspace gray -format '%[fx:standard_deviation]' info:)
+        check "the level select page shows a picture" awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }'
+        cp "$work/page.png" "${KV_SHOT_DIR:-$work}/level_select.png" 2>/dev/null
+        keys Return     # the furthest level reached, selected on entry
+        sleep 1
+        keys space      # its start screen
+        keys F3
+        sleep 1
+        keys Return     # the first slot
+        wait_until 10 test -s "$dir/save/save00.sav"
+        check "the game started at level 12, EASY, 5 lives, score 0 ($(slot_values "$dir/save/save00.sav"))" \
+            test "$(slot_values "$dir/save/save00.sav")" = "11 0 5 0"
+
+        keys Escape Up Return  # the pause menu's Quit
+        sleep 0.5; keys Escape; sleep 0.5; keys Escape; sleep 0.5
+        open_page
+        keys Up Up Return  # two rows up from level 12: level 10
+        sleep 1
+        keys space F3
+        sleep 1
+        keys Return Down Return  # the first slot, used: Yes to saving over it
+        wait_until 10 level_saved "$dir/save/save00.sav" 9
+        check "Up moves to an earlier level ($(slot_values "$dir/save/save00.sav"))" \
+            level_saved "$dir/save/save00.sav" 9
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+    check "the records are still there" u32_is "$dir/progress.dat" 8 12
+}
+
+# ---------------------------------------------------------------------------
+case_damaged() {
+    local dir
+    dir=$(fresh_dir damaged)
+    head -c 700 /dev/urandom > "$dir/progress.dat"
+    if start_game "$dir"; then
+        open_page
+        keys Return space F3
+        sleep 1
+        keys Return
+        wait_until 10 test -s "$dir/save/save00.sav"
+        check "with a damaged progress file the page offers the first level" \
+            level_saved "$dir/save/save00.sav" 0
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+    check "the damaged file was replaced by a whole one" test "$(stat -c %s "$dir/progress.dat")" = 2424
+}
 
 # ---------------------------------------------------------------------------
 # The first shipped EASY level won with the arrow keys (a straight run to the
 # right): it is recorded with its time and score, and the second one reached.
-dir=$(fresh_dir won)
-if start_game "$dir"; then
-    keys Return Return; sleep 1; keys space; sleep 0.5  # Game, Play
-    xdotool keydown Right; sleep 2; xdotool keyup Right; sleep 2.5  # the pad is against the wall
-    sleep 0.5
-    keys space   # the level-won screen; the fly-out follows
-    sleep 3
-    keys space   # the next level's start screen
-    sleep 0.5
-else
-    check "the game window opens" false
-fi
-stop_game
-u32() { od -An -t u4 -j "$2" -N 4 "$1" | tr -d ' '; }
-check "winning level 1 reaches level 2 ($(u32 "$dir/progress.dat" 8))" test "$(u32 "$dir/progress.dat" 8)" = 2
-seconds=$(u32 "$dir/progress.dat" 20)
-score=$(u32 "$dir/progress.dat" 24)
-check "level 1 has a time ($seconds s) and the score it brought ($score)" \
-    test "${seconds:-99999}" -lt 60 -a "${score:-0}" -gt 100
-check "the level after it has no record yet" test "$(u32 "$dir/progress.dat" 28)" = 4294967295
+case_won() {
+    local dir
+    dir=$(fresh_dir won)
+    if start_game "$dir"; then
+        keys Return Return; sleep 1; keys space; sleep 0.5  # Game, Play
+        # The pad is against the wall. A hold is part of the play: never stretched.
+        xdotool keydown Right; command sleep 2; xdotool keyup Right
+        # The win is recorded as the level-won screen opens, the next level
+        # reached as its start screen opens.
+        wait_until 15 won_recorded "$dir/progress.dat"
+        sleep 1
+        keys space   # the level-won screen; the fly-out follows
+        wait_until 15 u32_is "$dir/progress.dat" 8 2
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+    check "winning level 1 reaches level 2 ($(u32 "$dir/progress.dat" 8))" u32_is "$dir/progress.dat" 8 2
+    seconds=$(u32 "$dir/progress.dat" 20)
+    score=$(u32 "$dir/progress.dat" 24)
+    check "level 1 has a time ($seconds s) and the score it brought ($score)" \
+        test "${seconds:-99999}" -lt 60 -a "${score:-0}" -gt 100
+    check "the level after it has no record yet" u32_is "$dir/progress.dat" 28 4294967295
+}
 
+run_cases "$@"
 finish

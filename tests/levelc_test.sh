@@ -8,19 +8,7 @@ set -u
 BUILD_DIR=${KV_BUILD_DIR:?KV_BUILD_DIR not set}
 LEVELC=$BUILD_DIR/tools/levelc/levelc
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check <description> <got> <want>
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAIL: %s\n  got:  %s\n  want: %s\n' "$1" "$2" "$3"
-    fi
-}
+. "$(dirname "$0")/support/tool_checks.sh"
 
 # The bytes of cell (x, y) of the only level of a file: "type walls param state".
 cell() {  # cell <file> <width> <x> <y>
@@ -210,5 +198,4 @@ check "usage status" "$?" "2"
 got=$("$LEVELC" "$work/x.lvl" "$work/missing.txt" 2>&1)
 check "missing source" "$? $got" "1 $work/missing.txt: cannot read"
 
-echo "levelc: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks levelc

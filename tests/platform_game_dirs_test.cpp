@@ -111,8 +111,10 @@ TEST_F(GameDirsTest, FirstStartMakesPrivateFoldersAndCopiesTheDefaults)
     for (const std::string& dir : {home + "/.config", home + "/.config/kravelon", home + "/.local",
                                    home + "/.local/share", home + "/.local/share/kravelon"})
         EXPECT_EQ(Mode(dir), 0700) << dir;
-    // The player's other files are written relative to their folder.
-    EXPECT_EQ(Cwd(), home + "/.local/share/kravelon");
+    // The player's other files are named from their folder; the game stays
+    // where it was started.
+    EXPECT_EQ(std::string(GamePlayerDir()), home + "/.local/share/kravelon/");
+    EXPECT_EQ(Cwd(), start);
     EXPECT_EQ(system(("test -z \"$(ls -A " + start + ")\"").c_str()), 0) << "files in the start folder";
 }
 
@@ -125,7 +127,8 @@ TEST_F(GameDirsTest, PlayersSettingsAreKeptAndXdgVariablesHonoured)
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     ASSERT_EQ(SetUpGameDirs(), 1);
     EXPECT_EQ(ReadAll(GameConfigPath()), "Width=800\n");
-    EXPECT_EQ(Cwd(), dataHome + "/kravelon");
+    EXPECT_EQ(std::string(GamePlayerDir()), dataHome + "/kravelon/");
+    EXPECT_EQ(Cwd(), start);
     EXPECT_EQ(Mode(dataHome), 0700);
     EXPECT_EQ(access((home + "/.config").c_str(), F_OK), -1);  // HOME's defaults unused
     unsetenv("XDG_CONFIG_HOME");
@@ -160,6 +163,7 @@ TEST_F(GameDirsTest, PortableCopyOrNoInstalledDataStaysInTheWorkingDirectory)
         if (!c.wantInstalled) {
             EXPECT_STREQ(GameDataDir(), "");
             EXPECT_STREQ(GameConfigPath(), "config.ini");
+            EXPECT_STREQ(GamePlayerDir(), "");
             EXPECT_EQ(Cwd(), start);
         }
     }
@@ -185,6 +189,19 @@ TEST_F(GameDirsTest, FoldersThatCannotBeMadeFailWithAMessage)
     EXPECT_NE(err.find("cannot copy the default settings"), std::string::npos) << err;
     EXPECT_EQ(system(("test -z \"$(ls -A " + home + "/.config/kravelon)\"").c_str()), 0)
         << "a partial copy was left behind";
+
+    // A file where the data folder should go: no folder is named for the
+    // player's files, and the game stays where it started.
+    WriteFile(data + "/config.ini", "Lang=en\n");
+    ASSERT_EQ(system(("mkdir -p " + home + "/.local/share && touch " + home +
+                      "/.local/share/kravelon").c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SetUpGameDirs(), 0);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot make the data folder " + home + "/.local/share/kravelon"),
+              std::string::npos) << err;
+    EXPECT_STREQ(GamePlayerDir(), "");
+    EXPECT_EQ(Cwd(), start);
 }
 
 TEST(FindInstallDataDir, FromTheProgramsFolderOrTheVariable)

@@ -113,8 +113,8 @@ TEST(MakeSaveDirectory, CreatesSaveOnceAndToleratesIt)
     char dir[] = "/tmp/kv_save_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     ASSERT_EQ(chdir(dir), 0);
-    MakeSaveDirectory();
-    MakeSaveDirectory();
+    MakeSaveDirectory("");
+    MakeSaveDirectory("");
     struct stat info;
     EXPECT_EQ(stat("save", &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));

@@ -18,16 +18,11 @@ set -u
 RUN_DIR=${KV_RUN_DIR:?KV_RUN_DIR not set}
 SOURCE_DIR=${KV_SOURCE_DIR:?KV_SOURCE_DIR not set}
 BUILD_DIR=${KV_BUILD_DIR:?KV_BUILD_DIR not set}
-FIXTURES=$SOURCE_DIR/tests/fixtures/play
-LEVELC=$BUILD_DIR/tools/levelc/levelc
 SUPERVISOR_CODE=TILTB4LL
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-work=$(mktemp -d)
-game_pid=
-watchdog=
-trap 'stop_game; rm -rf "$work"' EXIT
 . "$SOURCE_DIR/tests/support/e2e.sh"
+make_work_dir
 
 # A run directory with the corridor level, the default settings and a score
 # table no test game can enter (so the high-score screen never asks for a
@@ -38,57 +33,12 @@ fresh_dir() {
     copy_game "$dir"
     mkdir -p "$dir/data/level"
     if [ "${2:-}" != shipped ]; then
-        "$LEVELC" "$dir/data/level/demo_easy.lvl" "$FIXTURES/corridor.txt" >/dev/null || return 1
+        add_corridor_level "$dir" || return 1
     fi
-    python3 - "$dir/score.zev" <<'EOF'
-import struct, sys
-entry = "TEST".encode("utf-16-le").ljust(44, b"\0") + struct.pack("<III", 0, 999999, 0)
-open(sys.argv[1], "wb").write(entry * 30)
-EOF
+    write_unreachable_scores "$dir/score.zev"
     echo "$dir"
 }
 
-# Starts the game in dir and waits until its menu takes input. A watchdog
-# kills it should a test lose its way.
-start_game() {
-    local dir=$1; shift
-    (cd "$dir" && exec ./kravelon "$@" >out 2>err) &
-    game_pid=$!
-    (sleep 150; kill -KILL "$game_pid") >/dev/null 2>&1 &
-    watchdog=$!
-    await_window || return 1
-    skip_logo
-    pointer_off_entries
-}
-
-# Running, and not just a zombie waiting to be reaped.
-alive() {
-    local state
-    state=$(ps -o stat= -p "$game_pid" 2>/dev/null)
-    [ -n "$state" ] && [ "${state#Z}" = "$state" ]
-}
-
-exited() { ! alive; }
-
-# Waits for the game to end by itself; true when it exited with rc.
-ends_with() {
-    local rc
-    wait_until 30 exited || return 1
-    wait "$game_pid"; rc=$?
-    game_pid=
-    stop_game
-    [ "$rc" = "$1" ]
-}
-
-stop_game() {
-    # SDL turns SIGTERM into a quit event, which the menus ignore.
-    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    [ -n "$watchdog" ] && pkill -KILL -P "$watchdog" 2>/dev/null && wait "$watchdog" 2>/dev/null
-    game_pid=
-    watchdog=
-}
-
-keys() { for k in "$@"; do xdotool key "$k"; sleep 0.25; done; }
 # A hold is part of the play, not a wait: never stretched.
 hold() { xdotool keydown "$1"; command sleep "$2"; xdotool keyup "$1"; }
 
@@ -99,14 +49,8 @@ win_level() { hold Right 1.2; sleep 2.5; }
 # Whatever closing screens a finished game shows: a key release ends each;
 # Escape does nothing on the main menu.
 leave_screens() { sleep 0.5; keys Escape; sleep 0.5; keys Escape; sleep 0.5; }
-# The four numbers of a save slot: level index, difficulty, lives, score.
-slot_values() { od -An -t d4 -v "$1" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
-slot_holds() { [ "$(slot_values "$1")" = "$2" ]; }
 # Options, then Back (Up wraps to it), which saves the settings.
 options_back() { keys Down Return Up Return; sleep 0.5; }
-
-config_value() { sed -n "s/^$2=//p" "$1/config.ini" | tr -d '\r'; }
-config_says() { [ "$(config_value "$1" "$2")" = "$3" ]; }
 # Sets geometry (WxH) and new_window from the game's window, which the mode
 # change may have replaced; true when the size is the one given.
 display_is() {
@@ -180,8 +124,7 @@ case_slow() {
 }
 
 # ---------------------------------------------------------------------------
-# Pause holds the board still; the pause menu resumes the game, and its Quit
-# entry ends the game and shows the main menu.
+# Pause holds the board still; the pause menu resumes the game.
 case_pause() {
     local dir
     dir=$(fresh_dir pause)
@@ -202,7 +145,17 @@ case_pause() {
         win_level
         leave_screens
         check "the game resumed from the pause menu can be won" in_main_menu "$dir"
+    else
+        check "the game window opens" false
+    fi
+    stop_game
+}
 
+# The pause menu's Quit ends the game and shows the main menu.
+case_pause_quit() {
+    local dir
+    dir=$(fresh_dir pause_quit)
+    if start_game "$dir"; then
         new_game
         keys Escape Up Return  # Quit, the last entry of the pause menu
         leave_screens

@@ -1,21 +1,21 @@
-// The score server stands beside the game, not on it: its sources include
-// the network layer and what lies below it, never the simulation, drawing,
-// sound or the front end, so it builds and runs without any of them.
+// The score server stands beside the game, not on it: it builds and runs
+// without the game's own layers. layers_check keeps every include pointing
+// down layers.txt, which still lets server/ reach the layers below it that
+// only the game needs; this test keeps it off those.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 
-#include <string.h>
-
 #include <fstream>
+#include <regex>
 #include <string>
 
 namespace {
 
-TEST(ServerSources, IncludeOnlyTheNetworkLayerAndBelow)
+TEST(ServerSources, StayOffTheGameLayersBelowThem)
 {
     const std::string dir = std::string(KV_SOURCE_DIR) + "/server";
-    const char* allowed[] = {"server/", "net/", "platform/", "res/"};
+    const std::regex gameInclude("^\\s*#\\s*include\\s*\"(core|sim|store|audio)/");
     DIR* d = opendir(dir.c_str());
     ASSERT_NE(d, nullptr) << dir;
     int files = 0;
@@ -26,15 +26,8 @@ TEST(ServerSources, IncludeOnlyTheNetworkLayerAndBelow)
         ++files;
         std::ifstream in(dir + "/" + name);
         std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            if (line.compare(0, 10, "#include \"") != 0)
-                continue;
-            std::string path = line.substr(10);
-            bool ok = false;
-            for (const char* prefix : allowed)
-                ok = ok || path.compare(0, strlen(prefix), prefix) == 0;
-            EXPECT_TRUE(ok) << "server/" << name << ":" << number << ": " << line;
-        }
+        for (int number = 1; std::getline(in, line); ++number)
+            EXPECT_FALSE(std::regex_search(line, gameInclude)) << "server/" << name << ":" << number << ": " << line;
     }
     closedir(d);
     EXPECT_GT(files, 0) << "no sources found in " << dir;

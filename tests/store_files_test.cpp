@@ -10,23 +10,13 @@
 #include "core/state.h"
 #include "store/highscore.h"
 #include "store/save_game.h"
+#include "platform/game_dirs.h"
 #include "platform/safe_file.h"
 #include "sim_levels.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
-
-std::vector<unsigned char> ReadAll(const char* path)
-{
-    std::vector<unsigned char> bytes;
-    if (FILE* f = fopen(path, "rb")) {
-        int c;
-        while ((c = fgetc(f)) != EOF)
-            bytes.push_back((unsigned char)c);
-        fclose(f);
-    }
-    return bytes;
-}
 
 uint32_t Le32(const std::vector<unsigned char>& b, size_t at)
 {
@@ -54,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        SetSaveGameFolder("");
         FreeHighScores();
         FreeHighScores();  // twice is harmless
         ASSERT_NO_FATAL_FAILURE(scratch.Leave());
@@ -259,6 +250,38 @@ TEST_F(StoreTest, FailedWritesKeepTheOldFiles)
     EXPECT_EQ(WriteSaveGame(0), 0);
     ReadSaveSlots();
     EXPECT_EQ(saveSlots[0].slot, -1);
+}
+
+// An installed game keeps its slots in the player's data folder while the
+// working directory is wherever it was started: a slot is written to and
+// read from that folder, never beside the working directory.
+TEST_F(StoreTest, SlotsLiveInTheFolderGivenNotTheWorkingDirectory)
+{
+    const std::string folder = scratch.dir + "/player/";
+    ASSERT_EQ(system(("mkdir -p " + folder + "save " + scratch.dir + "/elsewhere").c_str()), 0);
+    ASSERT_EQ(chdir((scratch.dir + "/elsewhere").c_str()), 0);
+    ASSERT_EQ(SetSaveGameFolder(folder.c_str()), 1);
+    gameState.play.levelIndex = 4;
+    gameState.difficulty = 1;
+    gameState.play.lives = 2;
+    gameState.play.candidate.score = 99;
+    char name[GAME_DIR_MAX + 32];
+    ASSERT_EQ(SaveSlotFileName(2, name, sizeof name), 1);
+    EXPECT_EQ(std::string(name), folder + "save/save02.sav");
+    ASSERT_EQ(WriteSaveGame(2), 1);
+    EXPECT_EQ(ReadAll((folder + "save/save02.sav").c_str()).size(), (size_t)SaveFileSize);
+    EXPECT_NE(access("save", F_OK), 0) << "a save folder appeared in the working directory";
+    ReadSaveSlots();
+    EXPECT_EQ(saveSlots[2].slot, 2);
+    EXPECT_EQ(saveSlots[2].levelIndex, 4u);
+
+    // A name that cannot hold the folder is refused, not cut.
+    EXPECT_EQ(SaveSlotFileName(2, name, folder.size() + 8), 0);
+    // A folder too long for any name leaves the working directory in use.
+    const std::string huge(GAME_DIR_MAX, 'x');
+    EXPECT_EQ(SetSaveGameFolder(huge.c_str()), 0);
+    ASSERT_EQ(SaveSlotFileName(2, name, sizeof name), 1);
+    EXPECT_STREQ(name, "save/save02.sav");
 }
 
 }  // namespace

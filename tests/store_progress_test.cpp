@@ -9,21 +9,10 @@
 
 #include "store/progress.h"
 #include "platform/safe_file.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
-
-std::vector<unsigned char> ReadAll(const char* path)
-{
-    std::vector<unsigned char> bytes;
-    if (FILE* f = fopen(path, "rb")) {
-        int c;
-        while ((c = fgetc(f)) != EOF)
-            bytes.push_back((unsigned char)c);
-        fclose(f);
-    }
-    return bytes;
-}
 
 void WriteAll(const char* path, const std::vector<unsigned char>& bytes)
 {

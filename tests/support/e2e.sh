@@ -1,5 +1,6 @@
 # Shared steps of the end-to-end runs of the real program under X; sourced
-# by tests/*_test.sh after they have set RUN_DIR and SOURCE_DIR.
+# by tests/*_test.sh after they have set RUN_DIR and SOURCE_DIR (and
+# BUILD_DIR, for the corridor level).
 
 passed=0
 failed=0
@@ -33,6 +34,62 @@ copy_game() {
     cp "$RUN_DIR/kravelon" "$RUN_DIR/data.pak" "$1/"
     cp "$SOURCE_DIR/data/config.ini" "$1/config.ini"
 }
+
+# A scratch folder in $work for the run's game folders and pictures, removed
+# at exit together with any game still running.
+make_work_dir() {
+    work=$(mktemp -d)
+    game_pid=
+    watchdog=
+    trap 'stop_game; rm -rf "$work"' EXIT
+}
+
+# A score table no test game can enter, so that no screen asks for a name.
+write_unreachable_scores() {
+    python3 - "$1" <<'PY'
+import struct, sys
+entry = "TEST".encode("utf-16-le").ljust(44, b"\0") + struct.pack("<III", 0, 999999, 0)
+open(sys.argv[1], "wb").write(entry * 30)
+PY
+}
+
+# The corridor level of tests/fixtures/play as the first EASY level, put loose
+# beside data.pak where the game looks first, so that the moves of a test do
+# not depend on the shipped levels.
+add_corridor_level() {
+    mkdir -p "$1/data/level"
+    "$BUILD_DIR/tools/levelc/levelc" "$1/data/level/demo_easy.lvl" \
+        "$SOURCE_DIR/tests/fixtures/play/corridor.txt" >/dev/null
+}
+
+# set_config <dir> <key=value>...: each line in place of the key's own.
+set_config() {
+    local dir=$1 line; shift
+    for line in "$@"; do
+        sed -i "/^${line%%=*}=/d" "$dir/config.ini"
+        echo "$line" >>"$dir/config.ini"
+    done
+}
+
+config_value() { sed -n "s/^$2=//p" "$1/config.ini" | tr -d '\r'; }
+config_says() { [ "$(config_value "$1" "$2")" = "$3" ]; }
+
+# The four numbers of a save slot: level index, difficulty, lives, score.
+slot_values() { od -An -t d4 -v "$1" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
+slot_holds() { [ "$(slot_values "$1")" = "$2" ]; }
+
+# Presses keys one after another, key_gap seconds apart (0.25 unless the
+# script sets it), time for the menus to take each.
+keys() {
+    local k
+    for k in "$@"; do
+        xdotool key "$k"
+        sleep "${key_gap:-0.25}"
+    done
+}
+
+# From the main menu: Quit, then Yes to its question.
+quit_game() { keys Up Return Down Return; }
 
 # Polls until a command holds, every fifth of a second for at most `seconds`:
 # the bound is for a machine so loaded that nothing else could be waited for,
@@ -95,6 +152,47 @@ escape_shows_menu() { xdotool key Escape; sleep 0.3; menu_corner_lit; }
 skip_logo() {
     wait_until 30 escape_shows_menu
     await_steady_window
+}
+
+# start_game <dir> [argument...]: starts the game in dir and waits until its
+# menu takes input. Environment assignments put before the call reach the
+# game. A watchdog kills it should a test lose its way.
+start_game() {
+    local dir=$1; shift
+    (cd "$dir" && exec ./kravelon "$@" >out 2>err) &
+    game_pid=$!
+    (sleep 150; kill -KILL "$game_pid") >/dev/null 2>&1 &
+    watchdog=$!
+    await_window || return 1
+    skip_logo
+    pointer_off_entries
+}
+
+stop_game() {
+    # SDL turns SIGTERM into a quit event, which the menus ignore.
+    [ -n "${game_pid:-}" ] && kill -KILL "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    [ -n "${watchdog:-}" ] && pkill -KILL -P "$watchdog" 2>/dev/null && wait "$watchdog" 2>/dev/null
+    game_pid=
+    watchdog=
+}
+
+# Running, and not just a zombie waiting to be reaped.
+alive() {
+    local state
+    state=$(ps -o stat= -p "$game_pid" 2>/dev/null)
+    [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
+
+exited() { ! alive; }
+
+# Waits for the game to end by itself; true when it exited with rc.
+ends_with() {
+    local rc
+    wait_until 30 exited || return 1
+    wait "$game_pid"; rc=$?
+    game_pid=
+    stop_game
+    [ "$rc" = "$1" ]
 }
 
 # Puts the pointer off every menu entry and slot row, so that Up and Down

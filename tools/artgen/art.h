@@ -45,11 +45,15 @@ void AddScreenArt(ArtList& list);
 // its own lights. The cell art (pads, buttons, doors, marbles) keeps its
 // colours in every theme, drawn over the theme's floor.
 enum { kThemeCount = 3 };
+// A light of theme.ini: position is a direction in board space.
+struct ThemeLight {
+    float position[3], ambient[3], diffuse[3];
+};
 struct ThemePalette {
     Color floorDark, floorLight;  // flagstone, between the two by broad noise
     Color wallDark, wallLight;
     Color edgeDark, edgeLight;    // board skirt and hole walls
-    const char* ini;              // theme.ini
+    ThemeLight key, fill;         // theme.ini's Light0 and Light1
 };
 // The palette of the theme whose image the calling thread is drawing.
 const ThemePalette& CurrentPalette();

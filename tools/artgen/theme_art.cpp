@@ -13,30 +13,18 @@ static const ThemePalette kPalettes[kThemeCount] = {
     // Warm grey flagstones, blue-grey walls, in plain daylight.
     {Rgb(0.50f, 0.49f, 0.46f), Rgb(0.63f, 0.61f, 0.57f), Rgb(0.30f, 0.34f, 0.43f),
      Rgb(0.42f, 0.46f, 0.56f), Rgb(0.24f, 0.20f, 0.17f), Rgb(0.40f, 0.34f, 0.28f),
-     "Light0_Position=-0.6,1.0,0.7\n"
-     "Light0_Ambient=0.40,0.40,0.42\n"
-     "Light0_Diffuse=0.86,0.84,0.78\n"
-     "Light1_Position=0.8,0.5,-0.6\n"
-     "Light1_Ambient=0.06,0.06,0.08\n"
-     "Light1_Diffuse=0.30,0.32,0.42\n"},
+     {{-0.6f, 1.0f, 0.7f}, {0.40f, 0.40f, 0.42f}, {0.86f, 0.84f, 0.78f}},
+     {{0.8f, 0.5f, -0.6f}, {0.06f, 0.06f, 0.08f}, {0.30f, 0.32f, 0.42f}}},
     // Cool blue-grey slate, dark slate walls, cold light from higher up.
     {Rgb(0.35f, 0.42f, 0.50f), Rgb(0.47f, 0.55f, 0.64f), Rgb(0.15f, 0.18f, 0.24f),
      Rgb(0.24f, 0.28f, 0.35f), Rgb(0.11f, 0.13f, 0.17f), Rgb(0.22f, 0.26f, 0.32f),
-     "Light0_Position=-0.4,1.0,0.5\n"
-     "Light0_Ambient=0.36,0.39,0.44\n"
-     "Light0_Diffuse=0.70,0.80,0.96\n"
-     "Light1_Position=0.7,0.6,-0.7\n"
-     "Light1_Ambient=0.05,0.06,0.09\n"
-     "Light1_Diffuse=0.24,0.30,0.44\n"},
+     {{-0.4f, 1.0f, 0.5f}, {0.36f, 0.39f, 0.44f}, {0.70f, 0.80f, 0.96f}},
+     {{0.7f, 0.6f, -0.7f}, {0.05f, 0.06f, 0.09f}, {0.24f, 0.30f, 0.44f}}},
     // Sandstone floor, terracotta walls, a low evening sun from the left.
     {Rgb(0.62f, 0.50f, 0.36f), Rgb(0.76f, 0.64f, 0.47f), Rgb(0.50f, 0.24f, 0.15f),
      Rgb(0.66f, 0.34f, 0.21f), Rgb(0.30f, 0.17f, 0.11f), Rgb(0.48f, 0.30f, 0.19f),
-     "Light0_Position=-1.0,0.6,0.6\n"
-     "Light0_Ambient=0.40,0.36,0.32\n"
-     "Light0_Diffuse=0.94,0.80,0.62\n"
-     "Light1_Position=0.8,0.5,-0.6\n"
-     "Light1_Ambient=0.07,0.05,0.06\n"
-     "Light1_Diffuse=0.34,0.28,0.40\n"},
+     {{-1.0f, 0.6f, 0.6f}, {0.40f, 0.36f, 0.32f}, {0.94f, 0.80f, 0.62f}},
+     {{0.8f, 0.5f, -0.6f}, {0.07f, 0.05f, 0.06f}, {0.34f, 0.28f, 0.40f}}},
 };
 
 // Images are drawn on several threads, each image on one thread at a time:
@@ -58,6 +46,18 @@ Shader InTheme(int theme, Shader shader)
 
 std::string ThemeDir(int theme) { return "data/gfx/theme" + std::to_string(theme + 1) + "/"; }
 
+// Positions with one decimal, colours with two, as the light files have
+// always been written.
+static bool PrintLight(FILE* f, int n, const ThemeLight& l)
+{
+    return fprintf(f,
+                   "Light%d_Position=%.1f,%.1f,%.1f\n"
+                   "Light%d_Ambient=%.2f,%.2f,%.2f\n"
+                   "Light%d_Diffuse=%.2f,%.2f,%.2f\n",
+                   n, l.position[0], l.position[1], l.position[2], n, l.ambient[0], l.ambient[1],
+                   l.ambient[2], n, l.diffuse[0], l.diffuse[1], l.diffuse[2]) > 0;
+}
+
 bool WriteThemeIni(const std::string& root, std::string& failed)
 {
     for (int t = 0; t < kThemeCount; ++t) {
@@ -65,7 +65,7 @@ bool WriteThemeIni(const std::string& root, std::string& failed)
         std::filesystem::create_directories(root + "/" + ThemeDir(t), ec);
         std::string path = root + "/" + ThemeDir(t) + "theme.ini";
         FILE* f = fopen(path.c_str(), "wb");
-        bool ok = f && fputs(kPalettes[t].ini, f) >= 0;
+        bool ok = f && PrintLight(f, 0, kPalettes[t].key) && PrintLight(f, 1, kPalettes[t].fill);
         if (f && fclose(f) != 0)
             ok = false;
         if (!ok) {

@@ -3,6 +3,10 @@
 # "level table" markers:
 #   tools/solver/level_table.sh BUILD_DIR            rewrite the table
 #   tools/solver/level_table.sh BUILD_DIR --check    exit 1 when it differs
+#   tools/solver/level_table.sh BUILD_DIR --check SET...
+#                                 the same for the tables of those sets only
+#                                 (easy, normal), so that checks of several
+#                                 sets can run side by side
 # For each level the solver (-r) visits every state its moves reach: the
 # shortest win (moves, ticks), the states seen until it was found, the
 # reachable states and the share of them from which no win is left (dead
@@ -14,6 +18,8 @@
 set -euo pipefail
 build=$1
 mode=${2:-write}
+sets=("${@:3}")
+[ ${#sets[@]} = 0 ] && sets=(easy normal)
 here=$(cd "$(dirname "$0")/../.." && pwd)
 levelc=$build/tools/levelc/levelc
 solver=$build/tools/solver/solver
@@ -30,7 +36,7 @@ options_for() {  # options_for SET NAME
 }
 
 table() {
-    for set in easy normal; do
+    for set in "${sets[@]}"; do
         src=$here/data/level/$set.txt
         "$levelc" "$work/$set.lvl" "$src"
         printf '\n%s\n\n' "**${set^^}**"
@@ -50,6 +56,20 @@ table() {
 }
 
 table > "$work/table.md"
+# With sets named, each set's block of the README (its bold title up to the
+# next one or the end marker) is compared on its own, blank lines aside.
+if [ "$mode" == "--check" ] && [ $# -gt 2 ]; then
+    block() { awk -v h="$1" -v e="$end" '$0 == h { on = 1; print; next }
+        on && ($0 == e || /^\*\*/) { exit } on { print }' "$2" | grep -v '^$'; }
+    for set in "${sets[@]}"; do
+        title="**${set^^}**"
+        if ! diff -u <(block "$title" "$readme") <(block "$title" "$work/table.md"); then
+            echo "data/level/README.md: the $set level table differs from the solver's (run tools/solver/level_table.sh)"
+            exit 1
+        fi
+    done
+    exit 0
+fi
 awk -v b="$begin" -v e="$end" -v t="$work/table.md" '
     $0 == b { print; while ((getline line < t) > 0) print line; print ""; skip = 1; next }
     $0 == e { skip = 0 }
