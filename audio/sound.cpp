@@ -7,6 +7,7 @@
 // thread reads the same player state.
 #include "audio/sound.h"
 
+#include "audio/wav_sample.h"
 #include "platform/platform.h"
 #include "platform/sdl_mikmod.h"
 #include "res/media_check.h"
@@ -155,10 +156,8 @@ void UpdateFadingOut(float step)
 
 // --- SoundSample ---------------------------------------------------------------
 
-// MikMod takes a WAV's data size as the sample's length and its mixer later
-// reads that many bytes: a file cut short would be read past its end on the
-// mixing thread. Only a file whose sizes all hold reaches the library, and
-// only the bytes that were checked.
+// The whole file is read and checked before MikMod gets its frames
+// (audio/wav_sample.cpp says why); a refused file names its fault.
 static SAMPLE* LoadCheckedSample(const char* pakPath)
 {
     SDL_RWops* stream = OpenPakPathRW(pakPath);
@@ -168,14 +167,10 @@ static SAMPLE* LoadCheckedSample(const char* pakPath)
         SDL_RWclose(stream);
     if (!bytes)
         return nullptr;
-    SAMPLE* loaded = nullptr;
     char why[128];
-    if (!CheckWavBytes(bytes, size, why, sizeof why)) {
+    SAMPLE* loaded = LoadWavSample(bytes, size, why, sizeof why);
+    if (!loaded)
         fprintf(stderr, "%s: %s\n", pakPath, why);
-    } else if (SDL_RWops* checked = SDL_RWFromConstMem(bytes, (int)WavRiffLength(bytes, size))) {
-        loaded = SDLMikMod_LoadSampleRW(checked);
-        SDL_RWclose(checked);
-    }
     free(bytes);
     return loaded;
 }
