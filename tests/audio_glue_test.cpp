@@ -45,10 +45,12 @@ TEST_F(AudioTest, AnEffectFreedWhilePlayingIsStoppedFirst)
         SoundSample effect;
         effect.Load(soundEffectPaths[SOUND_BONUS]);
         effect.Play();
-        EXPECT_GE(effect.voice, 0);
+        EXPECT_GE(effect.voices[0], 0);
+        EXPECT_GE(effect.voices[1], 0);
         SDL_Delay(i % 3);
         effect.Free();
-        EXPECT_EQ(effect.voice, -1);
+        EXPECT_EQ(effect.voices[0], -1);
+        EXPECT_EQ(effect.voices[1], -1);
         SDL_Delay(1);
     }
 }
