@@ -1,12 +1,12 @@
 // Music with fades and looping, and the sound effects.
 //
 // The music volume runs on a 0..31 scale that goes straight to the player
-// (whose own scale is 0..128): at full game volume the music peaks about as
-// high as a single effect, so effects stay audible over it and the mix has
-// room for both. Each call into the player holds the glue's lock: the mixing
+// (whose own scale is 0..128): at full game volume the music leaves room
+// for an effect on top of its loudest peaks without clipping. Each call into the player holds the glue's lock: the mixing
 // thread reads the same player state.
 #include "audio/sound.h"
 
+#include "audio/wav_sample.h"
 #include "platform/platform.h"
 #include "platform/sdl_mikmod.h"
 #include "res/media_check.h"
@@ -73,8 +73,10 @@ MusicControl musicControl = {0, 0, nullptr, 0, -1, 0.0f, MUSIC_SILENT, 0};
 namespace {
 
 // The glue's device settings: mixing rate, device buffer in frames, voices for
-// effects (enough for a few impacts at once), interpolating high-quality mixer.
-enum { MIX_RATE = 44100, MIX_BUFFER_FRAMES = 4096, EFFECT_VOICES = 4, MIXER_QUALITY = 3 };
+// effects (enough for a few impacts at once, two voices each: see
+// SoundSample::Play), interpolating high-quality mixer.
+enum { SIMULTANEOUS_EFFECTS = 4 };
+enum { MIX_RATE = 44100, MIX_BUFFER_FRAMES = 4096, EFFECT_VOICES = 2 * SIMULTANEOUS_EFFECTS, MIXER_QUALITY = 3 };
 
 // Volume gained or lost per 60 Hz frame of a fade: 0 to 31 takes 124 frames.
 const float FADE_STEP = 0.25f;
@@ -155,10 +157,8 @@ void UpdateFadingOut(float step)
 
 // --- SoundSample ---------------------------------------------------------------
 
-// MikMod takes a WAV's data size as the sample's length and its mixer later
-// reads that many bytes: a file cut short would be read past its end on the
-// mixing thread. Only a file whose sizes all hold reaches the library, and
-// only the bytes that were checked.
+// The whole file is read and checked before MikMod gets its frames
+// (audio/wav_sample.cpp says why); a refused file names its fault.
 static SAMPLE* LoadCheckedSample(const char* pakPath)
 {
     SDL_RWops* stream = OpenPakPathRW(pakPath);
@@ -168,14 +168,10 @@ static SAMPLE* LoadCheckedSample(const char* pakPath)
         SDL_RWclose(stream);
     if (!bytes)
         return nullptr;
-    SAMPLE* loaded = nullptr;
     char why[128];
-    if (!CheckWavBytes(bytes, size, why, sizeof why)) {
+    SAMPLE* loaded = LoadWavSample(bytes, size, why, sizeof why);
+    if (!loaded)
         fprintf(stderr, "%s: %s\n", pakPath, why);
-    } else if (SDL_RWops* checked = SDL_RWFromConstMem(bytes, (int)WavRiffLength(bytes, size))) {
-        loaded = SDLMikMod_LoadSampleRW(checked);
-        SDL_RWclose(checked);
-    }
     free(bytes);
     return loaded;
 }
@@ -200,12 +196,24 @@ void SoundSample::SetVolume(int volume)
         sample->volume = static_cast<UBYTE>(volume < 0 ? 0 : (volume > 64 ? 64 : volume));
 }
 
+// A centred voice reaches only half of full scale in each channel. The same
+// frames on two voices panned hard left and right, started in one mixing
+// step, stay a centred mono sound and reach full scale in both: 6 dB more,
+// which the short impacts need to be heard over the music.
 void SoundSample::Play()
 {
     if (!sample)
         return;
     SDLMikModLock lock;
-    voice = Sample_Play(sample, 0, SFX_CRITICAL);
+    const int sides[2] = {PAN_LEFT, PAN_RIGHT};
+    for (int i = 0; i < 2; i++) {
+        voices[i] = Sample_Play(sample, 0, SFX_CRITICAL);
+        if (voices[i] >= 0)
+            Voice_SetPanning((SBYTE)voices[i], (ULONG)sides[i]);
+    }
+    // Every other effect voice busy: the one voice there is plays it centred.
+    if ((voices[0] < 0) != (voices[1] < 0))
+        Voice_SetPanning((SBYTE)(voices[0] >= 0 ? voices[0] : voices[1]), PAN_CENTER);
 }
 
 void SoundSample::Free()
@@ -214,11 +222,13 @@ void SoundSample::Free()
         return;
     SDLMikModLock lock;
     // The mixer would go on reading a sample freed under a playing voice.
-    if (voice >= 0)
-        Voice_Stop((SBYTE)voice);
+    for (int& voice : voices) {
+        if (voice >= 0)
+            Voice_Stop((SBYTE)voice);
+        voice = -1;
+    }
     Sample_Free(sample);
     sample = nullptr;
-    voice = -1;
 }
 
 // --- MusicModule ---------------------------------------------------------------

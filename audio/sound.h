@@ -60,11 +60,11 @@ public:
     // Loads the sample at a PakPath (centred); a failure is fatal.
     void Load(const char* pakPath);
     void SetVolume(int volume);  // 0..64
-    void Play();                 // once, from the start, not stolen by others
+    void Play();                 // once, from the start, not stolen by others; both sides
     void Free();
 
     SAMPLE* sample = nullptr;
-    int voice = -1;  // where it last played: stopped before the sample is freed
+    int voices[2] = {-1, -1};  // where it last played (left, right): stopped before the sample is freed
 };
 
 // One MikMod module; at most one is alive at a time.

@@ -11,8 +11,13 @@ build=$1 out=$2
 src=$(cd "$(dirname "$0")/.." && pwd)
 pak=$build/pakroot/data
 [ -d "$pak" ] || { echo "no $pak: build the game first" >&2; exit 1; }
+# Inputs the fuzzer once found crashing or hanging (found_*) stay as they are.
+kept=$(mktemp -d)
+trap 'rm -rf "$kept"' EXIT
+[ -d "$out" ] && (cd "$out" && find . -name 'found_*' -exec cp --parents {} "$kept/" \;)
 rm -rf "$out"
 mkdir -p "$out"
+cp -r "$kept/." "$out/"
 seed() {  # seed <target> <file>...: copies files under their own names
     local target=$1; shift
     mkdir -p "$out/$target"
@@ -93,5 +98,22 @@ samples = bytes(128 + (i % 16) * 4 for i in range(400))
 fmt = struct.pack("<4sIHHIIHH", b"fmt ", 16, 1, 1, 22050, 22050, 1, 8)
 data = b"data" + struct.pack("<I", len(samples)) + samples
 write("wav", "short8.wav", b"RIFF" + struct.pack("<I", 4 + len(fmt) + len(data)) + b"WAVE" + fmt + data)
+
+# Shapes that misled MikMod's own WAV reader, which steps over an odd-sized
+# chunk without its pad byte: after a one-byte chunk it meets a data chunk of
+# 4096 bytes (a load that fails half-way, and a crash when freed) or a chunk
+# whose length sends it back to the same place for ever. A 16-bit file with
+# one byte of data made a sample of no length that freed another's data.
+def riff(chunks):
+    return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks
+odd = b"junk" + struct.pack("<I", 1) + b"\x01"
+write("wav", "odd_chunk_long_data.wav", riff(fmt + odd + b"data\x00\x10\x00\x00\x00" + b"\x33" * 16
+                                             + b"data" + struct.pack("<I", 4) + b"\x10\x20\x30\x40"))
+body = bytearray(b"\x33" * 64)
+body[23:31] = b"xxxx\xf8\xff\xff\xff"  # where the shifted walk lands: a step of -8
+write("wav", "odd_chunk_loop.wav", riff(fmt + odd + b"yyyy\x20\x00\x00\x00\x00" + b"body" + struct.pack("<I", 64)
+                                        + bytes(body) + b"data" + struct.pack("<I", 4) + b"\x10\x20\x30\x40"))
+fmt16 = struct.pack("<4sIHHIIHH", b"fmt ", 16, 1, 1, 22050, 44100, 2, 16)
+write("wav", "one_byte_16bit.wav", riff(fmt16 + b"data" + struct.pack("<I", 1) + b"\x01\x00"))
 PY
 du -sh "$out"/* | sort -h

@@ -1,11 +1,12 @@
-// Sound effects: the WAV checks, then MikMod's sample loader (on SDL's
-// dummy audio device) for what passes.
+// Sound effects: the game's WAV reader, then MikMod loading, playing (a
+// little of the mix, pulled here while SDL's dummy device is paused, so
+// that every run mixes the same) and freeing what it accepts.
 #include "fuzz/fuzz_support.h"
 
 #include <SDL.h>
 
+#include "audio/wav_sample.h"
 #include "platform/sdl_mikmod.h"
-#include "res/media_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -14,22 +15,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         FUZZ_CHECK(SDL_Init(SDL_INIT_AUDIO | SDL_INIT_NOPARACHUTE) == 0);
         FUZZ_CHECK(SDLMikMod_Init(44100, 1024, 4, 3));
+        SDL_PauseAudio(1);
         ready = true;
     }
     char why[128];
-    if (!CheckWavBytes(data, size, why, sizeof why))
+    SAMPLE* sample = LoadWavSample(data, size, why, sizeof why);
+    if (!sample)
         return 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, (int)WavRiffLength(data, size));
-    SAMPLE* sample = SDLMikMod_LoadSampleRW(rw);
-    SDL_RWclose(rw);
-    // Loading only: playing each sample and freeing it at once crashes
-    // MikMod's mixer thread now and then even with its voice stopped first,
-    // a fault of its own still to be understood (kept out of this target so
-    // that the suite's short runs stay reliable).
-    if (sample) {
-        SDLMikMod_Lock();
-        Sample_Free(sample);
-        SDLMikMod_Unlock();
-    }
+    static short mix[2 * 512];
+    SDLMikModLock lock;
+    FUZZ_CHECK(sample->handle >= 0 && sample->length > 0);
+    SBYTE voice = Sample_Play(sample, 0, SFX_CRITICAL);
+    VC_WriteBytes(reinterpret_cast<SBYTE*>(mix), sizeof mix);
+    if (voice >= 0)
+        Voice_Stop(voice);
+    Sample_Free(sample);
     return 0;
 }

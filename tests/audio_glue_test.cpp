@@ -45,10 +45,12 @@ TEST_F(AudioTest, AnEffectFreedWhilePlayingIsStoppedFirst)
         SoundSample effect;
         effect.Load(soundEffectPaths[SOUND_BONUS]);
         effect.Play();
-        EXPECT_GE(effect.voice, 0);
+        EXPECT_GE(effect.voices[0], 0);
+        EXPECT_GE(effect.voices[1], 0);
         SDL_Delay(i % 3);
         effect.Free();
-        EXPECT_EQ(effect.voice, -1);
+        EXPECT_EQ(effect.voices[0], -1);
+        EXPECT_EQ(effect.voices[1], -1);
         SDL_Delay(1);
     }
 }
@@ -178,6 +180,8 @@ static void StartGameAudioIn(const std::string& dir)
         exit(4);
     SetMusicEnabled(1);
     PlayMusic(MUSIC_MENU);
+    // Shut down as the game does: freeing the samples is part of the test.
+    ShutdownAudio();
     exit(0);
 }
 
@@ -233,4 +237,42 @@ TEST_F(AudioFatal, TruncatedSampleIsRefusedAtStartUp)
     WriteFile(path, wav);
     EXPECT_EXIT(StartGameAudioIn(dir), ::testing::ExitedWithCode(1),
                 "Error: 'Couldn't Load Sample: zip:data\\.pak,data/sfx/menuclic\\.wav");
+}
+
+// Loose effects beside the data that MikMod's own WAV reader got wrong: a
+// one-byte chunk shifted its walk (a load that failed half-way, then a crash
+// when the sample was freed), and 16-bit data of one byte made a sample that
+// freed another's. The first is a sound file and plays; the second is
+// refused at start-up with its reason.
+TEST_F(AudioFatal, LooseSamplesLoadByTheRiffRulesOrAreRefusedWithTheReason)
+{
+    std::string pcm8 = "fmt " + std::string("\x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x22\x56\0\0\x01\0\x08\0", 20);
+    std::string pcm16 = "fmt " + std::string("\x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xAC\0\0\x02\0\x10\0", 20);
+    std::string odd = std::string("junk\x01\0\0\0\x01", 9);
+    std::string decoy = std::string("data\0\x10\0\0\0", 9) + std::string(16, '\x33');
+    std::string data4 = std::string("data\x04\0\0\0\x10\x20\x30\x40", 12);
+    std::string oneByte = std::string("data\x01\0\0\0\x01\0", 10);
+    auto riff = [](const std::string& chunks) {
+        uint32_t n = static_cast<uint32_t>(4 + chunks.size());
+        return "RIFF" + std::string{(char)n, (char)(n >> 8), (char)(n >> 16), (char)(n >> 24)} + "WAVE" + chunks;
+    };
+    struct Case {
+        const char* name;
+        std::string wav;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"shifted_walk", riff(pcm8 + odd + decoy + data4), 0, ""},
+        {"one_byte_16bit", riff(pcm16 + oneByte), 1,
+         "menuclic\\.wav: less than one sample frame of data.*Couldn't Load Sample: zip:data\\.pak,data/sfx/menuclic\\.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = MakeGameDir(c.name, true);
+        ASSERT_FALSE(dir.empty());
+        std::string modules = "ln -s '" + std::string(RunDir()) + "/data.pak' '" + dir + "/'";
+        ASSERT_EQ(0, system(modules.c_str()));
+        WriteFile(dir + "/data/sfx/menuclic.wav", c.wav);
+        EXPECT_EXIT(StartGameAudioIn(dir), ::testing::ExitedWithCode(c.exitCode), c.message);
+    }
 }

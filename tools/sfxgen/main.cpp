@@ -1,12 +1,14 @@
 // sfxgen OUTDIR: writes the game's sixteen sound effects as 16-bit mono WAV
 // files at 44100 Hz. Every effect starts and ends on silence through short
 // ramps (no clicks) and is scaled to the same peak, a few decibels under
-// full scale; the buzzy ones, loud for their peak, sit a little lower.
+// full scale; the buzzy and the long ones, loud for their peak, sit lower.
 //
 // The game's mixer plays an effect at a fixed level against music mastered
-// to about -16 LUFS, and peaks cannot rise further: effects are compressed
-// instead (quiet parts and tails raised against the attack), so that each is
-// heard over the music; the shortest ticks the most.
+// to about -16 LUFS, and peaks cannot rise further without clipping where an
+// effect meets a peak of the music: effects are compressed instead (quiet
+// parts and tails raised against the attack), so that each is heard over the
+// music. The shortest ticks, whose loudest 400 ms hold mostly silence, are
+// also soft-clipped first: a denser wave carries more at the same peak.
 #include "tools/audiokit/synth.h"
 #include "tools/audiokit/wav_file.h"
 
@@ -78,8 +80,9 @@ Signal Glide(double hz0, double hz1, double seconds, double attack, double relea
     });
 }
 
-Signal Finish(Signal s, double peakDb, double ratio)
+Signal Finish(Signal s, double peakDb, double drive, double ratio)
 {
+    Saturate(s, drive);
     Compress(s, kRate, -18.0, ratio, 0.0, 0.06);
     Normalize(s, static_cast<float>(std::pow(10.0, peakDb / 20.0)));
     FadeTail(s, 0.005, kRate);
@@ -274,19 +277,28 @@ struct Effect {
     const char* file;
     Signal (*make)();
     double peakDb;
+    double drive;  // of the soft clipping before the compressor, 0 for none
     double ratio;  // of the compressor, 1 for none
 };
 
 // In the order of the game's sound table.
 const Effect kEffects[] = {
-    {"menuchoix.wav", MenuChoice, -3.5, 6.0},     {"menuclic.wav", MenuClick, -3.5, 4.0},
-    {"balleballe.wav", BallOnBall, -3.5, 6.0},    {"ballemur.wav", BallOnWall, -3.5, 6.0},
-    {"balletombe.wav", BallFall, -3.5, 1.5},      {"bouton.wav", Button, -3.5, 6.0},
-    {"porte.wav", Door, -3.5, 3.0},               {"teleportstart.wav", TeleportStart, -3.5, 1.5},
-    {"teleportend.wav", TeleportEnd, -3.5, 2.0},  {"perdu.wav", Lost, -3.5, 1.5},
-    {"gagne.wav", Won, -3.5, 3.0},                {"error.wav", Refusal, -5.0, 1.5},
-    {"cling.wav", Bonus, -3.5, 3.0},              {"start.wav", Start, -3.5, 3.0},
-    {"timeup.wav", TimeUp, -5.0, 1.5},            {"time.wav", TimeTick, -3.5, 6.0},
+    {"menuchoix.wav", MenuChoice, -3.5, 0.0, 6.0},
+    {"menuclic.wav", MenuClick, -3.5, 0.0, 4.0},
+    {"balleballe.wav", BallOnBall, -3.5, 1.0, 6.0},
+    {"ballemur.wav", BallOnWall, -3.5, 2.0, 6.0},
+    {"balletombe.wav", BallFall, -5.0, 0.0, 1.5},
+    {"bouton.wav", Button, -3.5, 2.0, 6.0},
+    {"porte.wav", Door, -3.5, 0.0, 3.0},
+    {"teleportstart.wav", TeleportStart, -3.5, 0.0, 1.5},
+    {"teleportend.wav", TeleportEnd, -3.5, 0.0, 2.0},
+    {"perdu.wav", Lost, -5.0, 0.0, 1.5},
+    {"gagne.wav", Won, -3.5, 0.0, 3.0},
+    {"error.wav", Refusal, -5.0, 0.0, 1.5},
+    {"cling.wav", Bonus, -3.5, 0.0, 3.0},
+    {"start.wav", Start, -3.5, 0.0, 3.0},
+    {"timeup.wav", TimeUp, -6.0, 0.0, 1.5},
+    {"time.wav", TimeTick, -3.5, 2.0, 6.0},
 };
 
 }  // namespace
@@ -299,7 +311,7 @@ int main(int argc, char** argv)
     }
     for (const Effect& e : kEffects) {
         std::string path = std::string(argv[1]) + "/" + e.file;
-        if (!WriteWav16(path, Finish(e.make(), e.peakDb, e.ratio), kRate)) {
+        if (!WriteWav16(path, Finish(e.make(), e.peakDb, e.drive, e.ratio), kRate)) {
             std::fprintf(stderr, "sfxgen: cannot write %s\n", path.c_str());
             return 1;
         }
