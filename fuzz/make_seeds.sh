@@ -11,7 +11,8 @@ build=$1 out=$2
 src=$(cd "$(dirname "$0")/.." && pwd)
 pak=$build/pakroot/data
 [ -d "$pak" ] || { echo "no $pak: build the game first" >&2; exit 1; }
-# Inputs the fuzzer once found crashing or hanging (found_*) stay as they are.
+# Regression inputs (found_*: what the fuzzer or a bug report once crashed or
+# hung on) stay as they are.
 kept=$(mktemp -d)
 trap 'rm -rf "$kept"' EXIT
 [ -d "$out" ] && (cd "$out" && find . -name 'found_*' -exec cp --parents {} "$kept/" \;)

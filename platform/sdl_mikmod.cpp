@@ -190,16 +190,6 @@ MODULE* SDLMikMod_LoadModuleRW(SDL_RWops* stream)
     return Player_LoadGeneric(&reader.core, 64, 0);
 }
 
-SAMPLE* SDLMikMod_LoadSampleRW(SDL_RWops* stream)
-{
-    if (!glue.ready || !stream)
-        return nullptr;
-    RWReader reader;
-    MakeReader(reader, stream);
-    SDLMikModLock lock;
-    return Sample_LoadGeneric(&reader.core);
-}
-
 void SDLMikMod_Quit(void)
 {
     if (glue.ready) {

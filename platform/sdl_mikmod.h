@@ -28,10 +28,10 @@ int SDLMikMod_Init(int frequency, int bufferFrames, int effectVoices, int mixerQ
 // 1 between a successful SDLMikMod_Init and SDLMikMod_Quit.
 int SDLMikMod_IsReady(void);
 
-// Load a module or a sample from a stream, which stays open (the caller
-// closes it). Null on failure, with MikMod_errno set, or when not ready.
+// Load a module from a stream, which stays open (the caller closes it). Null
+// on failure, with MikMod_errno set, or when not ready. Samples have no such
+// way in: MikMod's WAV reader trusts a file too far (audio/wav_sample.cpp).
 MODULE* SDLMikMod_LoadModuleRW(SDL_RWops* stream);
-SAMPLE* SDLMikMod_LoadSampleRW(SDL_RWops* stream);
 
 // Stops output and MikMod; free every module and sample before. Safe to call
 // twice or after a failed SDLMikMod_Init.

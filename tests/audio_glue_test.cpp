@@ -2,6 +2,7 @@
 // data.pak and from memory), and the fatal errors of the loaders.
 #include "tests/audio_test_support.h"
 
+#include "audio/wav_sample.h"
 #include "res/pak.h"
 
 #include <sys/stat.h>
@@ -26,9 +27,13 @@ TEST_F(AudioTest, ModuleAndSampleLoadFromDataPak)
 
     stream = OpenPakPathRW(soundEffectPaths[SOUND_BONUS]);
     ASSERT_NE(nullptr, stream);
-    SAMPLE* sample = SDLMikMod_LoadSampleRW(stream);
+    std::string wav(static_cast<size_t>(SDL_RWseek(stream, 0, SEEK_END)), '\0');
+    SDL_RWseek(stream, 0, SEEK_SET);
+    ASSERT_EQ(1, SDL_RWread(stream, &wav[0], wav.size(), 1));
     SDL_RWclose(stream);
-    ASSERT_NE(nullptr, sample) << MikMod_strerror(MikMod_errno);
+    char why[128] = "";
+    SAMPLE* sample = LoadWavSample(reinterpret_cast<const unsigned char*>(wav.data()), wav.size(), why, sizeof why);
+    ASSERT_NE(nullptr, sample) << why;
     EXPECT_EQ(44100u, sample->speed);
     EXPECT_GT(sample->length, 4410u);
     SDLMikModLock lock;
@@ -91,12 +96,12 @@ TEST_F(AudioTest, DamagedStreamsAreRefused)
         SDL_RWops* a = SDL_RWFromConstMem(blob.data(), static_cast<int>(blob.size()));
         EXPECT_EQ(nullptr, SDLMikMod_LoadModuleRW(a));
         SDL_RWclose(a);
-        SDL_RWops* b = SDL_RWFromConstMem(blob.data(), static_cast<int>(blob.size()));
-        EXPECT_EQ(nullptr, SDLMikMod_LoadSampleRW(b));
-        SDL_RWclose(b);
+        char why[128] = "";
+        EXPECT_EQ(nullptr, LoadWavSample(reinterpret_cast<const unsigned char*>(blob.data()), blob.size(), why,
+                                         sizeof why));
+        EXPECT_NE('\0', why[0]);
     }
     EXPECT_EQ(nullptr, SDLMikMod_LoadModuleRW(nullptr));
-    EXPECT_EQ(nullptr, SDLMikMod_LoadSampleRW(nullptr));
 }
 
 TEST(AudioGlue, NotReadyWithoutInitAndAfterQuit)
