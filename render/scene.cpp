@@ -257,22 +257,6 @@ static void DrawQueuedBackdrop()
     glPopAttrib();
 }
 
-// Where the board's walls stand against the sky, the backdrop drawn behind
-// the board would fill pixels that the walls, drawn later, cover anyway; and
-// those pixels are most of the sphere's cost. The walls' depth is laid first,
-// plain and untextured, which costs far less than the texels it saves. The
-// vertices go through the same transform as the walls' own pass, so that
-// pass still meets exactly the depth it laid.
-static void LayWallDepth()
-{
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_LIGHTING);
-        glColorMask(0, 0, 0, 0);
-        glCallList(boardLists.walls);
-    glPopAttrib();
-}
-
 static void DrawShadowQuad(float x, float z, float lift, float half)
 {
     glPushMatrix();
@@ -401,8 +385,6 @@ static void DrawBoard(PlayState& play)
         DrawReflection(play, boardSize);
     else
         glCallList(boardLists.ice);
-    if (sceneBackdrop.queued)
-        LayWallDepth();
     glCallList(boardLists.boardEdge);
     DrawButtonsAndSunkDoors(play);
     glCallList(boardLists.board);
