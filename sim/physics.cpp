@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "core/state.h"
+#include "sim/frame_decay.h"
 #include "sim/seam.h"
 
 namespace {
@@ -243,7 +244,7 @@ bool IsSolid(const LevelCell* cell)
 void MoveBall(Ball* b, float ax, float ay, float friction)
 {
     float dt = frameClock.factor;
-    float f = powf(friction, dt);
+    float f = DecayOver(friction, dt);
     b->vx = Clamp(b->vx * f, SpeedLimit);
     b->vy = Clamp(b->vy * f, SpeedLimit);
     if (-DeadZone < b->vx && b->vx < DeadZone)

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "core/state.h"
+#include "sim/frame_decay.h"
 #include "sim/level_clock.h"
 #include "sim/physics.h"
 #include "sim/seam.h"
@@ -256,7 +257,7 @@ void FallingStep(PlayState& ps, Ball& b, float dt)
     b.scale += b.scaleRate * dt;
     b.x += b.vx * dt;
     b.y += b.vy * dt;
-    float decay = powf(0.9f, dt);
+    float decay = DecayOver(0.9f, dt);
     b.vx *= decay;
     b.vy *= decay;
     b.z -= 0.25f * dt;

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "core/state.h"
+#include "sim/frame_decay.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ float TiltAxis(float tilt, bool minus, bool plus, float step, float dt)
         tilt += step;
     tilt = tilt < -1.0f ? -1.0f : (tilt > 1.0f ? 1.0f : tilt);
     if (!minus && !plus) {
-        tilt *= powf(0.8f, dt);
+        tilt *= DecayOver(0.8f, dt);
         if (-0.01f < tilt && tilt < 0.01f)
             tilt = 0.0f;
     }

@@ -600,5 +600,56 @@ TEST_F(SceneTest, BackdropFillsOnlyWhatTheBoardLeavesAndShowsThroughWhatFades)
     gameState.drawBackground = 0;
 }
 
+// Walls standing against the backdrop: the board and its walls look the same
+// with the backdrop drawn behind them as without it, seen from above and from
+// low cameras where the far walls rise into the sky, and every pixel they
+// leave shows the backdrop.
+TEST_F(SceneTest, WallsInFrontOfTheBackdropLookAsWithoutIt)
+{
+    MakeBackdropSphere();
+    PlayState& play = gameState.play;
+    for (int column = 0; column < 10; ++column)
+        *LevelCellAt(play.level, column, 0) = {CellWall, 15, 0, 0};
+    *LevelCellAt(play.level, 4, 4) = {CellWall, 15, 0, 0};
+    *LevelCellAt(play.level, 8, 4) = {CellWall, 15, 0, 0};  // in the ice, mirrored
+    ASSERT_EQ(1, BuildBoardLists(play));
+    gameState.drawBackground = 1;
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+        glLoadIdentity();
+        glTranslatef(0, 0, -1.25f);
+        DrawBackgroundSphere(0, 0);
+    glPopMatrix();
+    const Frame backdrop = Capture();
+
+    const struct {
+        float yaw, pitch, distance;
+    } cameras[] = {{0, -90, 1.3f}, {0, -20, 1.4f}, {35, -12, 1.2f}, {180, -25, 1.4f}};
+    for (const auto& c : cameras) {
+        const Frame bare = Draw(c.yaw, c.pitch, c.distance);
+        QueueSceneBackdrop(0, 0);
+        const Frame scene = Draw(c.yaw, c.pitch, c.distance);
+        int board = 0, sky = 0, changed = 0, notBackdrop = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const Rgb b = bare.At(x, y), s = scene.At(x, y);
+                if (b.r == 0 && b.g == 0 && b.b == 0) {
+                    ++sky;
+                    notBackdrop += !Same(s, backdrop.At(x, y));
+                } else {
+                    ++board;
+                    changed += s.r != b.r || s.g != b.g || s.b != b.b;
+                }
+            }
+        const std::string at = "camera " + std::to_string((int)c.yaw) + ", " + std::to_string((int)c.pitch);
+        EXPECT_GT(board, Width * Height / 10) << at;
+        EXPECT_GT(sky, Width * Height / 20) << at;
+        EXPECT_EQ(0, changed) << at << ": board or wall pixels the backdrop changed";
+        EXPECT_EQ(0, notBackdrop) << at << ": empty pixels that do not show the backdrop";
+    }
+    gameState.drawBackground = 0;
+}
+
 }  // namespace
 

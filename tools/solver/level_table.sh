@@ -27,6 +27,7 @@ readme=$here/data/level/README.md
 begin='<!-- level table begin -->'
 end='<!-- level table end -->'
 work=$(mktemp -d)
+jobs=$(nproc)
 trap 'rm -rf "$work"' EXIT
 
 # "SET NAME OPTIONS..." lines; '#' starts a comment.
@@ -35,23 +36,55 @@ options_for() {  # options_for SET NAME
         "$here/data/level/solver.txt"
 }
 
+# The solver's report line for one level into $work/SET.INDEX.report; the
+# search's own complaint, if any, goes to standard error.
+report() {  # report SET INDEX ID
+    local opts
+    opts=$(options_for "$1" "$3")
+    # shellcheck disable=SC2086
+    "$solver" -r -d 1 -n 3000000 $opts "$here/data/level/$1.txt" "$3" > "$work/$1.$2.report" || true
+}
+
+# Every level's search at once, as many side by side as there are
+# processors: the levels are independent and the table waits for the slowest
+# anyway. A report that never came stops the table.
+reports() {
+    local set index id
+    for set in easy normal; do
+        while read -r index id _; do
+            while [ "$(jobs -pr | wc -l)" -ge "$jobs" ]; do
+                wait -n || true
+            done
+            report "$set" "$index" "$id" &
+        done < "$work/$set.list"
+    done
+    wait
+}
+
 table() {
     for set in "${sets[@]}"; do
         src=$here/data/level/$set.txt
         "$levelc" "$work/$set.lvl" "$src"
+        "$levelc" --list "$src" > "$work/$set.list"
+    done
+    reports
+    for set in easy normal; do
         printf '\n%s\n\n' "**${set^^}**"
         echo '| # | level | name | size | marbles | limit (s) | moves | ticks | searched | reachable | dead ends | taps |'
         echo '|--:|-------|------|------|--------:|----------:|------:|------:|---------:|----------:|----------:|------|'
-        "$levelc" --list "$src" | while read -r index id limit size marbles; do
+        while read -r index id limit size marbles; do
             number=$((index + 1))
             title=$(sed -n "s/^Name$number=//p" "$work/${set}_en.txt")
             opts=$(options_for "$set" "$id")
-            # shellcheck disable=SC2086
-            read -r moves ticks searched reachable dead < <("$solver" -r -d 1 -n 3000000 $opts "$src" "$id")
+            read -r moves ticks searched reachable dead < "$work/$set.$index.report" || true
+            if [ -z "${dead:-}" ]; then
+                echo "level_table: no solver report for $set level $id" >&2
+                return 1
+            fi
             share=$(awk -v d="$dead" -v r="$reachable" 'BEGIN { printf "%.1f %%", 100 * d / r }')
             taps=$(sed -n 's/.*-t \([0-9,]*\).*/\1/p' <<< "$opts")
             echo "| $number | $id | $title | $size | $marbles | $limit | $moves | $ticks | $searched | $reachable | $share | ${taps:--} |"
-        done
+        done < "$work/$set.list"
     done
 }
 
