@@ -50,7 +50,7 @@ report() {  # report SET INDEX ID
 # anyway. A report that never came stops the table.
 reports() {
     local set index id
-    for set in easy normal; do
+    for set in "${sets[@]}"; do
         while read -r index id _; do
             while [ "$(jobs -pr | wc -l)" -ge "$jobs" ]; do
                 wait -n || true
@@ -68,7 +68,7 @@ table() {
         "$levelc" --list "$src" > "$work/$set.list"
     done
     reports
-    for set in easy normal; do
+    for set in "${sets[@]}"; do
         printf '\n%s\n\n' "**${set^^}**"
         echo '| # | level | name | size | marbles | limit (s) | moves | ticks | searched | reachable | dead ends | taps |'
         echo '|--:|-------|------|------|--------:|----------:|------:|------:|---------:|----------:|----------:|------|'
