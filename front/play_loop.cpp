@@ -353,6 +353,7 @@ void RunPlayTicks()
 
 const char* const progressFileName = "progress.dat";
 int playFromLevelSelect = 0;
+int loadedFromLevelSelect = 0;
 
 void StartGameFromLevelSelect(int levelIndex)
 {
@@ -420,7 +421,8 @@ void StartGame(int startIndex)
         gameState.difficulty = 0;
         startIndex = 0;
     }
-    playFromLevelSelect = 0;
+    playFromLevelSelect = loadedFromLevelSelect;
+    loadedFromLevelSelect = 0;
     LoadLevelFile();
     LoadLevelTexts(gameState.difficulty);
     startIndex = ValidStartIndex(startIndex);

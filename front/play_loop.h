@@ -17,6 +17,10 @@ void StartGame(int startIndex);
 // enter the high-score table.
 void StartGameFromLevelSelect(int levelIndex);
 extern int playFromLevelSelect;  // 1 while such a game runs
+// Set when a saved game that began at the level select is loaded: the next
+// StartGame takes it over, so that saving and loading does not let such a
+// game into the high-score table.
+extern int loadedFromLevelSelect;
 // "progress.dat", beside score.zev.
 extern const char* const progressFileName;
 // One frame of play; the caller swaps the buffers. It runs the ticks of
