@@ -344,6 +344,7 @@ void RunPlayTicks()
 }  // namespace
 
 int playFromLevelSelect = 0;
+int loadedFromLevelSelect = 0;
 
 void StartGameFromLevelSelect(int levelIndex)
 {
@@ -410,7 +411,8 @@ void StartGame(int startIndex)
         gameState.difficulty = 0;
         startIndex = 0;
     }
-    playFromLevelSelect = 0;
+    playFromLevelSelect = loadedFromLevelSelect;
+    loadedFromLevelSelect = 0;
     LoadLevelFile();
     LoadLevelTexts(gameState.difficulty);
     startIndex = ValidStartIndex(startIndex);

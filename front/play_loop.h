@@ -17,6 +17,10 @@ void StartGame(int startIndex);
 // enter the high-score table.
 void StartGameFromLevelSelect(int levelIndex);
 extern int playFromLevelSelect;  // 1 while such a game runs
+// Set when a saved game that began at the level select is loaded: the next
+// StartGame takes it over, so that saving and loading does not let such a
+// game into the high-score table.
+extern int loadedFromLevelSelect;
 // One frame of play; the caller swaps the buffers. It runs the ticks of
 // 1/60 s that the frame's time (frameClock.elapsedMs) brings due.
 void PlayFrame();

@@ -1,5 +1,6 @@
 #include "front/screen_slots.h"
 #include "front/game_events.h"
+#include "front/play_loop.h"
 
 #include <stdio.h>
 
@@ -39,7 +40,7 @@ void ConfirmSlot(SlotScreen* s)
     }
     if (!s->loading) {
         // A slot that could not be written is no save to go back to.
-        s->result = WriteSaveGame(s->selection) ? 1 : 0;
+        s->result = WriteSaveGame(s->selection, playFromLevelSelect ? SaveFromLevelSelect : 0) ? 1 : 0;
         if (!s->result)
             ShowWriteFailure();
         s->leave = 1;
@@ -146,6 +147,7 @@ void LoadSlotIntoGame(const SaveSlot& slot)
     gameState.difficulty = (int)slot.difficulty;
     gameState.play.lives = slot.lives;
     gameState.play.candidate.score = slot.score;
+    loadedFromLevelSelect = (slot.flags & SaveFromLevelSelect) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

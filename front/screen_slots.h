@@ -38,7 +38,8 @@ int SaveSlotPlayable(const SaveSlot& slot, const int levelCounts[3]);
 // Levels in the level file of a difficulty, read apart from the levels of a
 // game in progress; 0 when the file cannot be read.
 int CountDifficultyLevels(int difficulty);
-// Copies level index, difficulty, lives and score into the game.
+// Copies level index, difficulty, lives and score into the game, and whether
+// it began at the level select into the next StartGame.
 void LoadSlotIntoGame(const SaveSlot& slot);
 
 // A slot's line: "Empty", or the level number and difficulty with the

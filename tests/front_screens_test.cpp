@@ -22,6 +22,7 @@
 #include "front/menu.h"
 #include "front/screen_credits.h"
 #include "front/screen_highscore.h"
+#include "front/play_loop.h"
 #include "front/screen_slots.h"
 #include "tests/support/scratch_dir.h"
 
@@ -495,6 +496,44 @@ TEST_F(SlotFileTest, LoadCopiesOnlySlotsTheLevelFilesCanHonour)
             EXPECT_EQ(gameState.play.levelIndex, 99) << c.what << ": the game was not touched";
         }
     }
+}
+
+TEST_F(SlotFileTest, AGameBegunAtTheLevelSelectStaysSoThroughSaveAndLoad)
+{
+    const int counts[3] = {13, 10, 10};
+    const struct {
+        const char* what;
+        bool oldSlot;  // written by an older build, without the flags
+        int fromLevelSelect;
+        int loaded;
+    } cases[] = {
+        {"level select game", false, 1, 1},
+        {"normal game", false, 0, 0},
+        {"slot of an older build", true, 1, 0},
+    };
+    for (const auto& c : cases) {
+        gameState.play.levelIndex = 4;
+        gameState.play.lives = 2;
+        gameState.difficulty = 1;
+        if (c.oldSlot) {
+            WriteSlot(0, 4, 1, 2, 0);
+        } else {
+            playFromLevelSelect = c.fromLevelSelect;
+            SlotScreen save = {};
+            SlotScreenRelease(&save, KeyReturn);
+            ASSERT_EQ(save.result, 1) << c.what;
+        }
+        playFromLevelSelect = 0;
+        loadedFromLevelSelect = 1 - c.loaded;  // what a load must overwrite
+        ReadSaveSlots();
+        SlotScreen load = {};
+        load.loading = 1;
+        memcpy(load.levelCounts, counts, sizeof counts);
+        SlotScreenRelease(&load, KeyReturn);
+        ASSERT_EQ(load.result, 1) << c.what;
+        EXPECT_EQ(loadedFromLevelSelect, c.loaded) << c.what;
+    }
+    loadedFromLevelSelect = 0;
 }
 
 TEST_F(SlotFileTest, SavingOverAUsedSlotAsksFirst)

@@ -57,6 +57,9 @@ for set in easy normal; do
                 result=$("$RUNNER" -d $HARD --frame-ms "$frame" "$archive" "$index" "$script" 2>&1)
             fi
             tick=$(sed -n 's/^won at tick \([0-9]*\) .*/\1/p' <<< "$result")
+            if [ "$frame" = tick ] && [ -n "$tick" ]; then
+                echo "$tick" >> "$work/$set.ticks"
+            fi
             listed=no
             if [ "$frame" = 50 ] || [ "$frame" = 90 ]; then
                 grep -qx "$set/$name" <<< "$(coarse_levels "$frame")" && listed=yes
@@ -84,6 +87,15 @@ for set in easy normal; do
         passed=$((passed + 1))
     fi
 done
+
+# NORMAL is meant to take its time: the median win of its scripts is at
+# least half a minute.
+median=$(sort -n "$work/normal.ticks" | awk '{ t[NR] = $1 } END { print (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2) }')
+if awk -v m="$median" 'BEGIN { exit !(m >= 1800) }'; then
+    passed=$((passed + 1))
+else
+    fail "normal: the median win takes $median ticks, under 30 s"
+fi
 
 # Keys held for any time must not leave a level unwinnable: "gate" once was,
 # after Right held about 3.5 s let the wrong marble reach its pad first. After

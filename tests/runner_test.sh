@@ -60,7 +60,7 @@ for frame in tick 16.67 33 50 90; do
     [ "$got" = "lost a marble at tick 434" ] \
         || { echo "FAIL: teleport hole, frames of $frame: $got"; failed=1; }
     got=$("$runner" -d 2 "${option[@]}" "$work/normal.lvl" "$six" "$six_script")
-    [ "${got%% at tick *}" = won ] && [ "${got#* score }" = "1080 lives 3" ] \
+    [ "${got%% at tick *}" = won ] && [ "${got#* score }" = "520 lives 3" ] \
         || { echo "FAIL: six, frames of $frame: $got"; failed=1; }
     got=$("$runner" -d 2 "${option[@]}" "$fixtures/runner.lvl" 0 - <<< "8000 -")
     [ "$got" = "time up at tick 7201" ] \

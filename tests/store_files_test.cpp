@@ -52,16 +52,17 @@ protected:
     ScratchDir scratch;
 };
 
-TEST_F(StoreTest, SaveSlotIsSixteenLittleEndianBytes)
+TEST_F(StoreTest, SaveSlotIsSixteenLittleEndianBytesThenTaggedFlags)
 {
     gameState.play.levelIndex = 7;
     gameState.difficulty = 2;
     gameState.play.lives = -3;
     gameState.play.candidate.score = 0x01020304;
-    ASSERT_EQ(WriteSaveGame(5), 1);
+    ASSERT_EQ(WriteSaveGame(5, SaveFromLevelSelect), 1);
     std::vector<unsigned char> bytes = ReadAll("save/save05.sav");
+    // Older builds read the first 16 bytes alone, so they must stay as they were.
     const std::vector<unsigned char> expected = {7, 0, 0, 0, 2, 0, 0, 0, 0xfd, 0xff, 0xff, 0xff,
-                                                 4, 3, 2, 1};
+                                                 4, 3, 2, 1, 'K', 'V', 'X', '1', 1, 0, 0, 0};
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(WriteSaveGame(6), 0);
     EXPECT_EQ(WriteSaveGame(-1), 0);
@@ -96,6 +97,42 @@ TEST_F(StoreTest, ReadSaveSlotsMarksMissingAndShortFilesEmpty)
     EXPECT_EQ(saveSlots[3].difficulty, 9u);
     EXPECT_EQ(saveSlots[3].lives, INT32_MIN);
     EXPECT_EQ(saveSlots[3].score, 1u);
+}
+
+TEST_F(StoreTest, SaveFlagsSurviveTheRoundTripAndOldSlotsHaveNone)
+{
+    const unsigned char base[16] = {2, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0x10, 0x27, 0, 0};
+    const struct {
+        const char* what;
+        std::vector<unsigned char> tail;
+        uint32_t flags;
+    } cases[] = {
+        {"a slot of an older build", {}, 0},
+        {"from the level select", {'K', 'V', 'X', '1', 1, 0, 0, 0}, SaveFromLevelSelect},
+        {"a normal game", {'K', 'V', 'X', '1', 0, 0, 0, 0}, 0},
+        {"flags of a newer build", {'K', 'V', 'X', '1', 0xff, 0xff, 0xff, 0xff}, SaveFromLevelSelect},
+        {"stray bytes without the tag", {'k', 'V', 'X', '1', 1, 0, 0, 0}, 0},
+        {"extension cut off", {'K', 'V', 'X', '1', 1, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> bytes(base, base + sizeof base);
+        bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+        FILE* f = fopen("save/save02.sav", "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        ReadSaveSlots();
+        EXPECT_EQ(saveSlots[2].slot, 2) << c.what;
+        EXPECT_EQ(saveSlots[2].levelIndex, 2u) << c.what;
+        EXPECT_EQ(saveSlots[2].lives, 3) << c.what;
+        EXPECT_EQ(saveSlots[2].score, 10000u) << c.what;
+        EXPECT_EQ(saveSlots[2].flags, c.flags) << c.what;
+    }
+    for (uint32_t flags : {0u, (uint32_t)SaveFromLevelSelect}) {
+        ASSERT_EQ(WriteSaveGame(1, flags), 1);
+        ReadSaveSlots();
+        EXPECT_EQ(saveSlots[1].flags, flags);
+    }
 }
 
 TEST_F(StoreTest, ScoreFileInterleavesTablesByRank)

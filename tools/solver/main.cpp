@@ -1,4 +1,4 @@
-// solver [-r] [-d DIFFICULTY] [-m MOVES] [-n NODES] [-t TAPS] [-o SCRIPT] LEVELS LEVEL
+// solver [-r] [-j] [-d DIFFICULTY] [-m MOVES] [-n NODES] [-t TAPS] [-o SCRIPT] LEVELS LEVEL
 //
 // Looks for an input script that wins one level, playing the game's own
 // simulation step (sim/sim_step.h) exactly as tools/runner replays it.
@@ -17,6 +17,11 @@
 // The script (runner format) goes to SCRIPT or standard output, headed by a
 // comment with the moves and ticks; exit status 0. When nothing wins within
 // MOVES moves and NODES tried moves: a message on stderr, exit status 1.
+//
+// -j ends a held tilt also when nothing has moved for 30 ticks: two marbles
+// pressed together by the tilt can keep a speed that moves neither, which a
+// player sees as rest and lets go of (the marbles then part as the board
+// levels out); without -j such a tilt is given up at the hold limit.
 //
 // -r (report) goes on past the first win and visits every state the moves
 // reach, then prints one line: the shortest win's moves and ticks, the states
@@ -101,25 +106,58 @@ bool AllStill()
     return true;
 }
 
+bool AllDoorsStill()
+{
+    const PlayState& ps = gameState.play;
+    for (int g = 0; g < MaxGroups; ++g)
+        if (ps.buttons[g].active && ps.buttons[g].speed != 0.0f)
+            return false;
+    return true;
+}
+
 bool AtRest()
 {
     return AllStill() && gameState.play.tiltX == 0.0f && gameState.play.tiltY == 0.0f;
 }
 
+bool jamEndsTilt = false;
+
+// Marble positions, to tell a jam from a roll: two marbles pressed together
+// by the tilt can keep a speed that moves neither, so they never count as
+// still while the key is held, although the board shows them at rest.
+std::vector<float> Positions()
+{
+    const PlayState& ps = gameState.play;
+    std::vector<float> at;
+    for (int i = 0; i < ps.ballCount; ++i) {
+        at.push_back(ps.balls[i].x);
+        at.push_back(ps.balls[i].y);
+        at.push_back((float)ps.balls[i].flags);
+        at.push_back(ps.balls[i].scale);
+    }
+    return at;
+}
+
 // Plays one move from the current state, appending the ticks it used to runs.
 MoveResult PlayMove(const Move& move, std::vector<Run>& runs)
 {
-    long held = 0;
+    const long kJamTicks = 30;  // unmoved this long under the tilt: jammed (-j)
+    long held = 0, unmoved = 0;
+    std::vector<float> last = Positions();
     for (;;) {
         int outcome = SimStep(move.keys);
         ++held;
+        std::vector<float> now = Positions();
+        unmoved = now == last && AllDoorsStill() ? unmoved + 1 : 0;
+        last.swap(now);
         if (Decisive(outcome)) {
             runs.push_back({held, move.keys});
             return outcome == SimLevelWon || outcome == SimGameWon ? MoveWon : MoveFailed;
         }
         // Runs of even length keep every key change on an even tick, where a
         // player drawing two ticks a frame can make it too.
-        bool done = move.hold ? held >= move.hold : (held >= 20 && held % 2 == 0 && AllStill());
+        bool done = move.hold ? held >= move.hold
+                              : (held >= 20 && held % 2 == 0 && (AllStill() || (jamEndsTilt && unmoved >= kJamTicks)));
         if (done)
             break;
         if (held >= kHoldLimit)
@@ -384,6 +422,9 @@ bool ParseOptions(int argc, char** argv, Options& o)
     for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
         if (strcmp(argv[i], "-r") == 0) {
             o.report = true;
+            --i;
+        } else if (strcmp(argv[i], "-j") == 0) {
+            jamEndsTilt = true;
             --i;
         } else if (strcmp(argv[i], "-d") == 0)
             o.difficulty = atoi(argv[i + 1]);
