@@ -58,11 +58,19 @@ SDL_AUDIODRIVER=dummy RESULTS=$results BUILD=$build SRC=$src OUT=$out \
 if ! skipped solver; then
     echo "bench: solver (up to $SOLVER_CAP s a level)"
     total_cpu=0
+    # The search the level table runs (every reachable state, its bound, one
+    # tick per frame, the taps data/level/solver.txt gives the levels that
+    # need them): the plain search stops at 14 moves, short of the longest.
+    options_for() {
+        awk -v s="$1" -v n="$2" '!/^#/ && $1 == s && $2 == n { $1 = ""; $2 = ""; print; exit }' \
+            "$src/data/level/solver.txt"
+    }
     for set in easy normal; do
         while read -r _ name _; do
             TIMEFORMAT='%R %U %S'
             status=0
-            { time timeout "$SOLVER_CAP" "$build/tools/solver/solver" -o "$out/solution.txt" \
+            # shellcheck disable=SC2046
+            { time timeout "$SOLVER_CAP" "$build/tools/solver/solver" -r -d 1 -n 3000000 $(options_for "$set" "$name") \
                 "$src/data/level/$set.txt" "$name" > /dev/null 2>&1 || status=$?; } 2> "$out/time.txt"
             read -r wall user sys < "$out/time.txt"
             cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
