@@ -306,7 +306,7 @@ TEST_F(StoreTest, SlotsLiveInTheFolderGivenNotTheWorkingDirectory)
     ASSERT_EQ(SaveSlotFileName(2, name, sizeof name), 1);
     EXPECT_EQ(std::string(name), folder + "save/save02.sav");
     ASSERT_EQ(WriteSaveGame(2), 1);
-    EXPECT_EQ(ReadAll((folder + "save/save02.sav").c_str()).size(), (size_t)SaveFileSize);
+    EXPECT_EQ(ReadAll((folder + "save/save02.sav").c_str()).size(), (size_t)SaveExtendedFileSize);
     EXPECT_NE(access("save", F_OK), 0) << "a save folder appeared in the working directory";
     ReadSaveSlots();
     EXPECT_EQ(saveSlots[2].slot, 2);

@@ -74,8 +74,9 @@ set_config() {
 config_value() { sed -n "s/^$2=//p" "$1/config.ini" | tr -d '\r'; }
 config_says() { [ "$(config_value "$1" "$2")" = "$3" ]; }
 
-# The four numbers of a save slot: level index, difficulty, lives, score.
-slot_values() { od -An -t d4 -v "$1" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
+# The four numbers of a save slot: level index, difficulty, lives, score
+# (the first 16 bytes; the flags after them are read by the game alone).
+slot_values() { od -An -t d4 -v -N 16 "$1" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
 slot_holds() { [ "$(slot_values "$1")" = "$2" ]; }
 
 # Presses keys one after another, key_gap seconds apart (0.25 unless the
