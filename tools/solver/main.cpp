@@ -37,6 +37,7 @@
 
 #include <cmath>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -469,7 +470,7 @@ void WriteScript(FILE* out, const Options& o, const std::vector<Run>& runs, int 
 
 } // namespace
 
-int main(int argc, char** argv)
+static int Solve(int argc, char** argv)
 {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
@@ -521,4 +522,16 @@ int main(int argc, char** argv)
         fclose(out);
     LevelListClear();
     return 0;
+}
+
+// A search bound larger than the memory can hold ends in a message, not in
+// an abort from deep inside the search.
+int main(int argc, char** argv)
+{
+    try {
+        return Solve(argc, argv);
+    } catch (const std::bad_alloc&) {
+        fprintf(stderr, "solver: out of memory before the search ended; give a smaller -n\n");
+        return 70;
+    }
 }
