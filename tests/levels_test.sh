@@ -119,6 +119,35 @@ normal gate 120 D;300 R;200 U;300 L
 normal gate 300 DR;300 UL
 HELD
 
+# A player taps by feel: in the levels whose stops a tap once had to hit to
+# within two ticks, every tilt of the script must still win when it is
+# held any number of ticks from WINDOW/2 shorter to WINDOW/2 - 1 longer.
+while read -r set name window; do
+    index=$(awk -v n="$name" '$2 == n { print $1 }' "$work/$set.list")
+    script=$SOURCE_DIR/data/level/solutions/$set/$name.txt
+    lost=""
+    for line in $(awk '!/^#/ && NF >= 2 && $2 != "-" { print NR }' "$script"); do
+        ticks=$(awk -v n="$line" 'NR == n { print $1 }' "$script")
+        for ((held = ticks - window / 2; held < ticks + window / 2; held++)); do
+            [ "$held" -ge 1 ] || continue
+            awk -v n="$line" -v t="$held" 'NR == n { $1 = t } { print }' "$script" > "$work/tap.txt"
+            result=$("$RUNNER" -d $HARD "zip:data.pak,data/level/demo_$set.lvl" "$index" "$work/tap.txt" 2>&1)
+            if [ "${result%% *}" != "won" ]; then
+                lost="$lost line $line held $held ($result);"
+                break
+            fi
+        done
+    done
+    if [ -z "$lost" ]; then
+        passed=$((passed + 1))
+    else
+        fail "$set/$name loses with a tap off by less than $((window / 2)) ticks:$lost"
+    fi
+done <<'TAPS'
+normal ramps-and-mud 12
+normal grand-tour 12
+TAPS
+
 # The solver on a small source: its script wins when replayed; a level whose
 # marble is walled in is reported as not won. Its report (-r) counts the
 # states and the dead ends: in "pocket" a marble that drops past the slope
