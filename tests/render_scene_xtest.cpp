@@ -524,6 +524,18 @@ void MakeBackdropSphere()
     SetMenuLightColour(1, 1, 1, 1);
 }
 
+// The backdrop alone, as drawn behind the board, on a cleared screen.
+Frame BackdropAlone()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+        glLoadIdentity();
+        glTranslatef(0, 0, -1.25f);
+        DrawBackgroundSphere(0, 0);
+    glPopMatrix();
+    return Capture();
+}
+
 bool Same(Rgb a, Rgb b)
 {
     return abs(a.r - b.r) <= 1 && abs(a.g - b.g) <= 1 && abs(a.b - b.b) <= 1;
@@ -545,14 +557,8 @@ TEST_F(SceneTest, BackdropFillsOnlyWhatTheBoardLeavesAndShowsThroughWhatFades)
     // The backdrop alone, the board alone, then both over a buffer filled
     // with an odd green that must not show anywhere.
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     PlaceCamera(0, -90, 1.3f);
-    glPushMatrix();
-        glLoadIdentity();
-        glTranslatef(0, 0, -1.25f);
-        DrawBackgroundSphere(0, 0);
-    glPopMatrix();
-    const Frame backdrop = Capture();
+    const Frame backdrop = BackdropAlone();
     const Frame bare = Draw(0, -90, 1.3f);
     const Rgb fill = {37, 201, 99};
     glClearColor(fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f, 1);
@@ -615,13 +621,7 @@ TEST_F(SceneTest, WallsInFrontOfTheBackdropLookAsWithoutIt)
     ASSERT_EQ(1, BuildBoardLists(play));
     gameState.drawBackground = 1;
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-        glLoadIdentity();
-        glTranslatef(0, 0, -1.25f);
-        DrawBackgroundSphere(0, 0);
-    glPopMatrix();
-    const Frame backdrop = Capture();
+    const Frame backdrop = BackdropAlone();
 
     const struct {
         float yaw, pitch, distance;
