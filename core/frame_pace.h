@@ -14,8 +14,10 @@ int FrameRateCap();
 void SetSlowFrameDelay(int ms);
 // Right before each buffer swap: sleeps for what is left of the frame. An
 // idle frame (a menu nobody has touched for a while) is held to at most
-// IdleFrameRate, unless the cap was lifted.
-enum { IdleFrameRate = 20 };
+// IdleFrameRate, unless the cap was lifted. A menu frame costs about 10 ms
+// of processor on a software renderer at 640x480: 10 frames a second keep an
+// untouched menu near a tenth of a core while its marbles still drift.
+enum { IdleFrameRate = 10 };
 void PaceFrame(bool idle = false);
 
 #endif
