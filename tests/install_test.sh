@@ -14,9 +14,8 @@ BUILD_DIR=${KV_BUILD_DIR:?KV_BUILD_DIR not set}
 SOURCE_DIR=${KV_SOURCE_DIR:?KV_SOURCE_DIR not set}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . "$SOURCE_DIR/tests/support/e2e.sh"
+make_work_dir
 
 root=$work/root
 usr=$root/usr
