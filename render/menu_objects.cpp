@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "render/texture.h"
 #include "render/menu_text.h"
+#include "render/sky_sphere.h"
 
 MenuObjects menuObjects;
 MenuMarble menuMarbles[MENU_MARBLE_COUNT];
@@ -75,8 +76,8 @@ static int LoadMenuTextures()
             return 0;
     }
     glGenTextures(1, &m.backgroundTexture);
-    return LoadTextureRGB("zip:data.pak,data/gfx/2d/fondmenu.png", m.backgroundTexture,
-                          &marbleParams);
+    return LoadTextureRGBOpaqueAlpha("zip:data.pak,data/gfx/2d/fondmenu.png",
+                                     m.backgroundTexture, &marbleParams);
 }
 
 // Vertex p: scale x p + shift; texture (uScale u, vScale v); normals negated.
@@ -111,13 +112,7 @@ static void CompileMenuLists()
     glNewList(m.marbleList, GL_COMPILE);
         EmitMenuMesh(&m.marbleModel, 0.0625f, 0, 2, 1, 1);
     glEndList();
-    m.sphereList = glGenLists(1);
-    glNewList(m.sphereList, GL_COMPILE);
-        // The meshes' visible faces wind clockwise; the list makes sure of it
-        // and leaves it so, as every 3D frame expects.
-        glFrontFace(GL_CW);
-        EmitMenuMesh(&m.marbleModel, 2, -1, 6, 3, 0);
-    glEndList();
+    BuildSkyMesh(&skyMesh, &m.marbleModel, 2, -1, 6, 3);
     m.logoList = glGenLists(1);
     glNewList(m.logoList, GL_COMPILE);
         glBindTexture(GL_TEXTURE_2D, m.logoTexture);
@@ -145,7 +140,7 @@ int LoadMenuObjects()
 void FreeMenuObjects()
 {
     MenuObjects& m = menuObjects;
-    GLuint lists[] = {m.marbleList, m.sphereList, m.logoList};
+    GLuint lists[] = {m.marbleList, m.logoList};
     for (GLuint list : lists)
         if (list)
             glDeleteLists(list, 1);
@@ -158,6 +153,7 @@ void FreeMenuObjects()
         if (*texture)
             glDeleteTextures(1, texture);
     FreeFooterLine();
+    FreeSkyMesh(&skyMesh);
     memset(&m, 0, sizeof m);
 }
 
@@ -224,13 +220,20 @@ void SetMenuGLState(int width, int height)
 // ---------------------------------------------------------------------------
 
 // The textured inside of the sphere, turned a step further each frame; the
-// caller chooses how it meets the depth buffer.
+// caller chooses how it meets the depth buffer. Under a white light the
+// texture, opaque, replaces the colour instead of being multiplied by it:
+// the pixels are the same, and a software renderer saves a multiply and the
+// colour's fetch for every pixel of a sphere that fills most of the screen.
 static void DrawSphereMesh(float factor, float speed)
 {
     float* a = menuObjects.angle;
-    glColor4f(menuLightDiffuse[0], menuLightDiffuse[1], menuLightDiffuse[2], 1.0f);
+    const float* light = menuLightDiffuse;
+    const bool white = light[0] == 1.0f && light[1] == 1.0f && light[2] == 1.0f;
+    glColor4f(light[0], light[1], light[2], 1.0f);
     glDisable(GL_LIGHTING);
     glBindTexture(GL_TEXTURE_2D, menuObjects.backgroundTexture);
+    if (white)
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glPushMatrix();
         glRotatef((cosf(a[0] * (float)M_PI / 32) + 1) * 180, 1, 0, 0);
         glRotatef((sinf(a[1] * (float)M_PI / 32) + 1) * 180, 0, 1, 0);
@@ -238,8 +241,9 @@ static void DrawSphereMesh(float factor, float speed)
         a[0] += factor * speed;
         a[1] += factor * speed;
         a[2] -= factor * speed;
-        glCallList(menuObjects.sphereList);
+        DrawSkyMesh(&skyMesh);
     glPopMatrix();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_LIGHTING);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, WHITE);
 }

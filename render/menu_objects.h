@@ -25,7 +25,6 @@ struct MenuObjects {
     GLuint logoTexture;
     GLuint backgroundTexture;
     GLuint marbleList;
-    GLuint sphereList;
     GLuint logoList;
     float angle[3];  // rotation accumulators of the sphere and the logo
 };

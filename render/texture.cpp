@@ -164,18 +164,19 @@ static void SetTexParams(const TexParams* params, int mipmaps)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-static void UploadRGB(SDL_Surface* image, GLuint texture, const TexParams* params)
+static void UploadRGB(SDL_Surface* image, GLuint texture, const TexParams* params,
+                      GLint internalFormat = GL_RGB8)
 {
     int mipmaps = gameState.mipmapping;
     glBindTexture(GL_TEXTURE_2D, texture);
     SetTexParams(params, mipmaps);
     SDL_LockSurface(image);
     if (mipmaps)
-        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB8, image->w, image->h, GL_RGB, GL_UNSIGNED_BYTE,
-                          image->pixels);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, image->w, image->h, GL_RGB,
+                          GL_UNSIGNED_BYTE, image->pixels);
     else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, image->w, image->h, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                     image->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, image->w, image->h, 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, image->pixels);
     SDL_UnlockSurface(image);
 }
 
@@ -185,6 +186,16 @@ int LoadTextureRGB(const char* path, GLuint texture, const TexParams* params)
     if (!image)
         return 0;
     UploadRGB(image, texture, params);
+    SDL_FreeSurface(image);
+    return 1;
+}
+
+int LoadTextureRGBOpaqueAlpha(const char* path, GLuint texture, const TexParams* params)
+{
+    SDL_Surface* image = LoadImageAs(path, 3);
+    if (!image)
+        return 0;
+    UploadRGB(image, texture, params, GL_RGBA8);
     SDL_FreeSurface(image);
     return 1;
 }

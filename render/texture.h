@@ -33,6 +33,9 @@ SDL_Surface* LoadImageSurface(const char* path);
 
 // Opaque image, GL_RGB8, mipmaps when gameState.mipmapping is set.
 int LoadTextureRGB(const char* path, GLuint texture, const TexParams* params);
+// The same image stored with an alpha of 1, so that GL_REPLACE takes the
+// whole colour from the texture and the vertex colour is never read.
+int LoadTextureRGBOpaqueAlpha(const char* path, GLuint texture, const TexParams* params);
 // Cuts the image into `count` tiles of equal width, left to right, and
 // uploads tile i into textures[i] with params[i], as LoadTextureRGB does.
 int InitTextureListGL(const char* path, GLuint* textures, int count, const TexParams* params);

@@ -21,6 +21,7 @@
 #include "render/menu_objects.h"
 #include "render/model3d.h"
 #include "render/scene.h"
+#include "render/sky_sphere.h"
 #include "render/theme.h"
 #include "render/draw2d.h"
 #include "render/text.h"
@@ -509,18 +510,15 @@ TEST_F(SceneTest, HudShowsLabelsAndValuesAndBlinksTheLastSecondsInHard)
     EXPECT_EQ(0, HudBlinkCounter);
 }
 
-// A stand-in for the background sphere: an orange ball around the eye.
+// A stand-in for the background sphere: an orange ball placed as the game
+// places its own, filling the view.
 void MakeBackdropSphere()
 {
     menuObjects.backgroundTexture = SolidTexture({255, 128, 0});
-    menuObjects.sphereList = glGenLists(1);
-    GLUquadric* quadric = gluNewQuadric();
-    gluQuadricTexture(quadric, GL_TRUE);
-    glNewList(menuObjects.sphereList, GL_COMPILE);
-        glFrontFace(GL_CW);
-        gluSphere(quadric, 3, 16, 16);
-    glEndList();
-    gluDeleteQuadric(quadric);
+    Model3D sphere = {};
+    MakeSphere(&sphere);
+    BuildSkyMesh(&skyMesh, &sphere, 2, -1, 6, 3);
+    FreeModel3D(&sphere);
     SetMenuLightColour(1, 1, 1, 1);
 }
 

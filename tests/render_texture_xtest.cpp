@@ -130,6 +130,57 @@ TEST_F(TextureTest, OtherDepthsAreConvertedOrRefused)
     glDeleteTextures(1, &texture);
 }
 
+// The sky's loader stores an alpha of 1 so that the texture can replace the
+// colour: every level must keep the colours the opaque loader gives, with
+// and without mipmaps, and refuse what that loader refuses.
+TEST_F(TextureTest, OpaqueAlphaLoaderKeepsTheOpaqueLoadersColours)
+{
+    for (int mipmapping : {0, 1}) {
+        gameState.mipmapping = mipmapping;
+        GLuint textures[2];
+        glGenTextures(2, textures);
+        ASSERT_EQ(1, LoadTextureRGB(Fixture("strip15.png").c_str(), textures[0], &TexParamsRepeat));
+        ASSERT_EQ(1, LoadTextureRGBOpaqueAlpha(Fixture("strip15.png").c_str(), textures[1],
+                                               &TexParamsRepeat));
+        for (int level = 0;; ++level) {
+            GLint width[2], height[2];
+            for (int i = 0; i < 2; ++i) {
+                glBindTexture(GL_TEXTURE_2D, textures[i]);
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width[i]);
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height[i]);
+            }
+            ASSERT_EQ(width[0], width[1]) << "level " << level;
+            ASSERT_EQ(height[0], height[1]) << "level " << level;
+            if (width[0] == 0)
+                break;
+            std::vector<unsigned char> texels[2];
+            for (int i = 0; i < 2; ++i) {
+                texels[i].resize((size_t)width[0] * height[0] * 4);
+                glBindTexture(GL_TEXTURE_2D, textures[i]);
+                glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels[i].data());
+            }
+            for (size_t k = 0; k < texels[0].size(); k += 4) {
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_EQ(texels[0][k + c], texels[1][k + c])
+                        << "level " << level << " texel " << k / 4 << " mipmapping " << mipmapping;
+                EXPECT_EQ(255, texels[1][k + 3]) << "level " << level << " texel " << k / 4;
+            }
+            if (!mipmapping)
+                break;
+        }
+        GLint minFilter;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        EXPECT_EQ(mipmapping ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR, minFilter);
+        glDeleteTextures(2, textures);
+    }
+    GLuint texture;
+    glGenTextures(1, &texture);
+    for (const char* name : {"palette.png", "missing.png"})
+        EXPECT_EQ(0, LoadTextureRGBOpaqueAlpha(Fixture(name).c_str(), texture, &TexParamsRepeat))
+            << name;
+    glDeleteTextures(1, &texture);
+}
+
 // A loose pointer image of 51 bytes, its second chunk claiming 134 MB, hung
 // the game at full processor time: the PNG reader looped past the end. Every
 // loader now refuses it (and a cut-off copy of a good image) at once.
