@@ -26,6 +26,7 @@
 #include "render/draw2d.h"
 #include "render/text.h"
 #include "tests/support/display.h"
+#include "tests/support/test_sphere.h"
 
 namespace {
 
@@ -86,48 +87,9 @@ void FillTheme()
     theme.bonusShadow = theme.marbleShadow;
 }
 
-// A sphere fitted into the unit cube, wound like the game's meshes (stored
-// normals pointing inwards).
 void MakeSphere(Model3D* m)
 {
-    const int slices = 24, stacks = 12;
-    m->vertexCount = (stacks + 1) * (slices + 1);
-    m->triangleCount = stacks * slices * 2;
-    m->positions = (float*)malloc(sizeof(float) * 3 * m->vertexCount);
-    m->texCoords = (float*)malloc(sizeof(float) * 2 * m->vertexCount);
-    m->triangles = (int*)malloc(sizeof(int) * 3 * m->triangleCount);
-    m->faceNormals = m->vertexNormals = nullptr;
-    for (int i = 0; i <= stacks; ++i)
-        for (int j = 0; j <= slices; ++j) {
-            const float t = (float)M_PI * i / stacks, p = 2 * (float)M_PI * j / slices;
-            float* v = &m->positions[(i * (slices + 1) + j) * 3];
-            v[0] = 0.5f + 0.5f * sinf(t) * cosf(p);
-            v[1] = 0.5f + 0.5f * cosf(t);
-            v[2] = 0.5f + 0.5f * sinf(t) * sinf(p);
-            m->texCoords[(i * (slices + 1) + j) * 2] = (float)j / slices;
-            m->texCoords[(i * (slices + 1) + j) * 2 + 1] = (float)i / stacks;
-        }
-    int* tri = m->triangles;
-    for (int i = 0; i < stacks; ++i)
-        for (int j = 0; j < slices; ++j) {
-            const int a = i * (slices + 1) + j, b = a + 1, c = a + slices + 1, d = c + 1;
-            const int quads[2][3] = {{a, b, c}, {b, d, c}};
-            for (const auto& q : quads) {
-                const float* pa = &m->positions[q[0] * 3];
-                const float* pb = &m->positions[q[1] * 3];
-                const float* pc = &m->positions[q[2] * 3];
-                const float e[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
-                const float f[3] = {pc[0] - pa[0], pc[1] - pa[1], pc[2] - pa[2]};
-                const float n[3] = {e[1] * f[2] - e[2] * f[1], e[2] * f[0] - e[0] * f[2],
-                                    e[0] * f[1] - e[1] * f[0]};
-                const float out = n[0] * (pa[0] - 0.5f) + n[1] * (pa[1] - 0.5f)
-                    + n[2] * (pa[2] - 0.5f);
-                tri[0] = q[0];
-                tri[1] = out > 0 ? q[2] : q[1];
-                tri[2] = out > 0 ? q[1] : q[2];
-                tri += 3;
-            }
-        }
+    MakeTestSphere(m, 24, 12);
     ComputeVertexNormals(m);
     ComputeFaceNormals(m);
 }

@@ -16,41 +16,11 @@
 #include "render/menu_objects.h"
 #include "render/sky_sphere.h"
 #include "tests/support/display.h"
+#include "tests/support/test_sphere.h"
 
 namespace {
 
 const int Width = 320, Height = 240, TextureSide = 256;
-
-// A sphere fitted into the unit cube, wound as the game's meshes are.
-void MakeSphere(Model3D* m)
-{
-    const int slices = 32, stacks = 15;
-    m->vertexCount = (stacks + 1) * (slices + 1);
-    m->triangleCount = stacks * slices * 2;
-    m->positions = (float*)malloc(sizeof(float) * 3 * m->vertexCount);
-    m->texCoords = (float*)malloc(sizeof(float) * 2 * m->vertexCount);
-    m->triangles = (int*)malloc(sizeof(int) * 3 * m->triangleCount);
-    m->faceNormals = m->vertexNormals = nullptr;
-    for (int i = 0; i <= stacks; ++i)
-        for (int j = 0; j <= slices; ++j) {
-            const float t = (float)M_PI * i / stacks, p = 2 * (float)M_PI * j / slices;
-            float* v = &m->positions[(i * (slices + 1) + j) * 3];
-            v[0] = 0.5f + 0.5f * sinf(t) * cosf(p);
-            v[1] = 0.5f + 0.5f * cosf(t);
-            v[2] = 0.5f + 0.5f * sinf(t) * sinf(p);
-            m->texCoords[(i * (slices + 1) + j) * 2] = (float)j / slices;
-            m->texCoords[(i * (slices + 1) + j) * 2 + 1] = (float)i / stacks;
-        }
-    int* tri = m->triangles;
-    for (int i = 0; i < stacks; ++i)
-        for (int j = 0; j < slices; ++j) {
-            const int a = i * (slices + 1) + j, b = a + 1, c = a + slices + 1, d = c + 1;
-            const int quads[2][3] = {{a, c, b}, {b, c, d}};
-            for (const auto& q : quads)
-                for (int k = 0; k < 3; ++k)
-                    *tri++ = q[k];
-        }
-}
 
 // Speckled red on the base level, a flat green-bearing colour below it.
 GLuint LevelTexture()
@@ -133,7 +103,7 @@ TEST(SkySphere, LooksAsDrawnPlainlyInEveryPose)
     glClearColor(0, 0, 0, 1);
     menuObjects.backgroundTexture = LevelTexture();
     Model3D sphere = {};
-    MakeSphere(&sphere);
+    MakeTestSphere(&sphere, 32, 15);
     BuildSkyMesh(&skyMesh, &sphere, 2, -1, 3, 1.5f);
     FreeModel3D(&sphere);
 
