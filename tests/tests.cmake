@@ -82,3 +82,10 @@ add_test(NAME layers_check COMMAND bash ${CMAKE_SOURCE_DIR}/tests/layers_check.s
 
 # The scene test builds its board from a level set up by the rules.
 target_link_libraries(render_scene_xtest PRIVATE kv_sim)
+
+# The end-to-end scripts read the screen through this probe (KV_BUILD_DIR/
+# tests/support/screen_probe).
+find_package(X11 REQUIRED)
+add_executable(screen_probe ${CMAKE_SOURCE_DIR}/tests/support/screen_probe.cpp)
+target_link_libraries(screen_probe PRIVATE X11::X11)
+set_target_properties(screen_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/support)

@@ -104,27 +104,35 @@ wait_until() {  # wait_until <seconds> <command...>
     done
 }
 
+# Polls a command every twentieth of a second, at most n times: for what
+# follows a key within moments, where wait_until's fifths would be the
+# larger part of the wait.
+poll() {  # poll <n> <command...>
+    local n=$1; shift
+    until "$@"; do
+        n=$((n - 1))
+        [ "$n" -le 0 ] && return 1
+        sleep 0.05
+    done
+}
+
 # Waits up to 20 s for the game's window; sets window, false without one.
 await_window() {
     window=$(timeout 20 xdotool search --sync --name "Kravelon" 2>/dev/null | head -1)
     [ -n "$window" ]
 }
 
+# Reads the X screen in milliseconds (tests/support/screen_probe.cpp), so
+# that a wait can look often without loading the machine.
+screen_probe() { "${KV_BUILD_DIR:?KV_BUILD_DIR not set}/tests/support/screen_probe" "$@" 2>/dev/null; }
+
 # Mean brightness 0..1 of the game's window, or of a WxH+X+Y part of it.
-# Read from the screen, where the game centres its window: a capture of the
+# Read from the screen, where the game centres its picture: a capture of the
 # window itself misses what OpenGL drew.
 window_brightness() {
-    local size shot
+    local size
     size=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
-    shot=$(mktemp --suffix=.png)
-    if [ -n "$size" ] && import -window root "$shot" 2>/dev/null; then
-        convert "$shot" -gravity center -crop "$size+0+0" +repage \
-            -gravity NorthWest -crop "${1:-$size+0+0}" +repage \
-            -colorspace gray -format '%[fx:mean]' info: 2>/dev/null || echo 0
-    else
-        echo 0
-    fi
-    rm -f "$shot"
+    [ -n "$size" ] && screen_probe -c "$size" gray ${1:+"$1"} || echo 0
 }
 
 brighter_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
@@ -149,7 +157,7 @@ await_steady_window() {
 # A key release skips the start-up logo; the menu ignores keys until its
 # fade-in is over, and Escape does nothing on the main menu. Escape is sent
 # until the menu's backdrop shows, then the fade-in is waited out.
-escape_shows_menu() { xdotool key Escape; sleep 0.3; menu_corner_lit; }
+escape_shows_menu() { xdotool key Escape; poll 6 menu_corner_lit; }
 skip_logo() {
     wait_until 30 escape_shows_menu
     await_steady_window
