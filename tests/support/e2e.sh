@@ -79,6 +79,15 @@ config_says() { [ "$(config_value "$1" "$2")" = "$3" ]; }
 slot_values() { od -An -t d4 -v -N 16 "$1" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
 slot_holds() { [ "$(slot_values "$1")" = "$2" ]; }
 
+# progress.dat: the 32-bit number at a byte offset. Offset 8 holds the EASY
+# level reached; each EASY level's best time and score follow from offset
+# 20, 8 bytes a level.
+u32() { od -An -t u4 -j "$2" -N 4 "$1" 2>/dev/null | tr -d ' '; }
+u32_is() { [ "$(u32 "$1" "$2")" = "$3" ]; }
+# The first EASY level has a best time: the game writes it as the level-won
+# screen opens.
+won_recorded() { local t; t=$(u32 "$1" 20); [ -n "$t" ] && [ "$t" != 4294967295 ]; }
+
 # Presses keys one after another, key_gap seconds apart (0.25 unless the
 # script sets it), time for the menus to take each.
 keys() {
@@ -92,7 +101,7 @@ keys() {
 # From the main menu: Quit, then Yes to its question.
 quit_game() { keys Up Return Down Return; }
 
-# Polls until a command holds, every fifth of a second for at most `seconds`:
+# Polls until a command holds, every tenth of a second for at most `seconds`:
 # the bound is for a machine so loaded that nothing else could be waited for,
 # not a delay every run pays.
 wait_until() {  # wait_until <seconds> <command...>
@@ -100,12 +109,12 @@ wait_until() {  # wait_until <seconds> <command...>
     local end=$((SECONDS + seconds))
     until "$@"; do
         [ "$SECONDS" -ge "$end" ] && return 1
-        sleep 0.2
+        sleep 0.1
     done
 }
 
 # Polls a command every twentieth of a second, at most n times: for what
-# follows a key within moments, where wait_until's fifths would be the
+# follows a key within moments, where wait_until's tenths would be the
 # larger part of the wait.
 poll() {  # poll <n> <command...>
     local n=$1; shift
