@@ -23,7 +23,6 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 . "$SOURCE_DIR/tests/support/e2e.sh"
 make_work_dir
-key_gap=0.4
 
 # A run directory with the corridor level, the default settings with the
 # key=value lines given in place of their own, and a score table no test

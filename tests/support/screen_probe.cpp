@@ -95,6 +95,41 @@ static Totals Measure(XImage* image, int width, int height)
     return totals;
 }
 
+// Measures the part (or, without one, the whole centred area) as
+// the top of this file says; false when nothing of it lies on the screen.
+static bool ReadScreen(Display* display, Area* centred, const Area* part, Totals* totals)
+{
+    Screen* screen = DefaultScreenOfDisplay(display);
+    const Area whole = {0, 0, WidthOfScreen(screen), HeightOfScreen(screen)};
+    Area area = part ? *part : Area{0, 0, 0, 0};
+    if (centred) {
+        centred->x = (whole.width - centred->width) / 2;
+        centred->y = (whole.height - centred->height) / 2;
+        if (!ClipTo(centred, whole))
+            return false;
+        if (part) {
+            area.x += centred->x;
+            area.y += centred->y;
+            if (!ClipTo(&area, *centred))
+                return false;
+        } else {
+            area = *centred;
+        }
+    }
+    if (!ClipTo(&area, whole))
+        return false;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, area.width,
+        area.height, AllPlanes, ZPixmap);
+    if (!image || xFailed) {
+        if (image)
+            XDestroyImage(image);
+        return false;
+    }
+    *totals = Measure(image, area.width, area.height);
+    XDestroyImage(image);
+    return true;
+}
+
 static int Usage()
 {
     fprintf(stderr, "usage: screen_probe [-c WxH] mean|gray|lit [WxH+X+Y]\n");
@@ -131,32 +166,11 @@ int main(int argc, char** argv)
     if (!display)
         return 1;
     XSetErrorHandler(NoteXError);
-    Screen* screen = DefaultScreenOfDisplay(display);
-    const Area whole = {0, 0, WidthOfScreen(screen), HeightOfScreen(screen)};
-    Area area = part;
-    if (centredText) {
-        centred.x = (whole.width - centred.width) / 2;
-        centred.y = (whole.height - centred.height) / 2;
-        if (!ClipTo(&centred, whole))
-            return 1;
-        if (hasPart) {
-            area.x += centred.x;
-            area.y += centred.y;
-            if (!ClipTo(&area, centred))
-                return 1;
-        } else {
-            area = centred;
-        }
-    }
-    if (!ClipTo(&area, whole))
-        return 1;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, area.width,
-        area.height, AllPlanes, ZPixmap);
-    if (!image || xFailed)
-        return 1;
-    Totals totals = Measure(image, area.width, area.height);
-    XDestroyImage(image);
+    Totals totals;
+    bool read = ReadScreen(display, centredText ? &centred : nullptr, hasPart ? &part : nullptr, &totals);
     XCloseDisplay(display);
+    if (!read)
+        return 1;
     if (strcmp(what, "lit") == 0)
         printf("%ld\n", totals.lit);
     else
