@@ -149,15 +149,22 @@ brighter_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # The logo leaves the window's corner black; the menu's sphere fills it.
 menu_corner_lit() { brighter_than "$(window_brightness 16x16+0+0)" 0.02; }
 
-# Waits until the window stops brightening: two readings a third of a second
-# apart where the later is no brighter (at most about 15 s of fading).
+# Waits until the window stops brightening: three readings a third of a
+# second apart, none brighter than the one before (at most about 15 s of
+# fading). One such pair is not enough on a loaded machine, where the game
+# may draw no frame for a third of a second in the middle of its fade.
 await_steady_window() {
-    local last now
+    local last now steady=0
     last=$(window_brightness)
     for _ in $(seq 1 45); do
         sleep 0.33
         now=$(window_brightness)
-        brighter_than "$now" "$last" || return 0
+        if brighter_than "$now" "$last"; then
+            steady=0
+        else
+            steady=$((steady + 1))
+            [ "$steady" = 2 ] && return 0
+        fi
         last=$now
     done
     return 1
@@ -167,9 +174,14 @@ await_steady_window() {
 # fade-in is over, and Escape does nothing on the main menu. Escape is sent
 # until the menu's backdrop shows, then the fade-in is waited out.
 escape_shows_menu() { xdotool key Escape; poll 6 menu_corner_lit; }
+# The first frames of a new window may hold anything, a lit corner too: a
+# corner still lit once the screen is steady is the menu's.
 skip_logo() {
-    wait_until 30 escape_shows_menu
-    await_steady_window
+    local _
+    for _ in 1 2 3; do
+        wait_until 30 escape_shows_menu && await_steady_window && menu_corner_lit && return 0
+    done
+    return 1
 }
 
 # start_game <dir> [argument...]: starts the game in dir and waits until its
