@@ -42,10 +42,6 @@ fresh_dir() {
 # Game, then the third entry: Levels.
 open_page() { keys Return Down Down Return; sleep 1; }
 
-u32() { od -An -t u4 -j "$2" -N 4 "$1" 2>/dev/null | tr -d ' '; }
-u32_is() { [ "$(u32 "$1" "$2")" = "$3" ]; }
-# Level 1 of EASY has a best time.
-won_recorded() { local t; t=$(u32 "$1" 20); [ -n "$t" ] && [ "$t" != 4294967295 ]; }
 level_saved() { [ "$(slot_values "$1" | cut -d' ' -f1)" = "$2" ]; }
 
 # ---------------------------------------------------------------------------

@@ -23,7 +23,6 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 . "$SOURCE_DIR/tests/support/e2e.sh"
 make_work_dir
-key_gap=0.4
 
 # A run directory with the corridor level, the default settings with the
 # key=value lines given in place of their own, and a score table no test
@@ -38,10 +37,7 @@ fresh_dir() {
 }
 
 # Mean brightness 0..1 of a part of the X screen (WxH+X+Y).
-brightness() {
-    import -window root "$work/shot.png" 2>/dev/null || { echo 0; return; }
-    convert "$work/shot.png" -crop "$1" +repage -format '%[fx:mean]' info:
-}
+brightness() { screen_probe mean "$1" || echo 0; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # The window's size as X has it.
 window_size() {
@@ -149,9 +145,7 @@ case_refused() {
 # than in English ("Quit").
 # Read on the menu's panel only: the backdrop's marbles roll by beside it.
 text_width() {  # columns with bright text in the band of the last main entry
-    import -window root "$work/menu.png" 2>/dev/null
-    convert "$work/menu.png" -crop 220x30+530+683 +repage -colorspace gray \
-        -threshold 75% -format '%[fx:mean*w]' info:
+    awk -v n="$(screen_probe lit 220x30+530+683)" 'BEGIN { print n / 30 }'
 }
 # Wider than the English entry by far: the French one is drawn.
 wider_than() { above "$(text_width)" "$(awk -v e="$1" 'BEGIN { print e * 1.3 }')"; }
@@ -324,9 +318,7 @@ case_pause_resize() {
 # A mode refused in the middle of play is said there too: the notice shows
 # below the head-up display for a few seconds, then goes.
 lit_pixels() {  # bright pixels of a WxH+X+Y part of the X screen
-    import -window root "$work/notice.png" 2>/dev/null || { echo 0; return; }
-    convert "$work/notice.png" -crop "$1" +repage -colorspace gray -threshold 75% \
-        -format '%[fx:mean*w*h]' info:
+    screen_probe lit "$1" || echo 0
 }
 notice_band=400x28+600+76  # the middle of the band under the HUD, in a 1600x1200 window
 case_refused_in_play() {

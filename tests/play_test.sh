@@ -44,8 +44,10 @@ hold() { xdotool keydown "$1"; command sleep "$2"; xdotool keyup "$1"; }
 
 # From the main menu: Game, Play. The space ends the level's start screen.
 new_game() { keys Return Return; sleep 1; keys space; sleep 0.5; }
-# Roll the marble right onto its pad and let the board come back level.
-win_level() { hold Right 1.2; sleep 2.5; }
+# Roll the marble right onto its pad and let the board come back level,
+# until the level-won screen opens: the game records the win in dir's
+# progress.dat as it does.
+win_level() { hold Right 1.2; wait_until 15 won_recorded "$1/progress.dat"; }
 # Whatever closing screens a finished game shows: a key release ends each;
 # Escape does nothing on the main menu.
 leave_screens() { sleep 0.5; keys Escape; sleep 0.5; keys Escape; sleep 0.5; }
@@ -84,7 +86,7 @@ case_win() {
     if start_game "$dir" "$SUPERVISOR_CODE"; then
         new_game
         keys F10
-        win_level
+        win_level "$dir"
         leave_screens
         check "a won game returns to the main menu" in_main_menu "$dir"
         check "F10 in supervisor mode writes ScreenShot00.bmp" test -s "$dir/ScreenShot00.bmp"
@@ -113,7 +115,7 @@ case_slow() {
     dir=$(fresh_dir slow)
     if KV_TEST_SLOW_FRAME_MS=90 start_game "$dir" "$SUPERVISOR_CODE"; then
         new_game
-        win_level
+        win_level "$dir"
         leave_screens
         check "the slowed game took its delay" grep -q "Slow frames: 90 ms" "$dir/out"
         check "at 10 frames a second the same keys win the level" in_main_menu "$dir"
@@ -142,7 +144,7 @@ case_pause() {
         sleep 0.5
         keys Return  # Play: resume
         sleep 0.5
-        win_level
+        win_level "$dir"
         leave_screens
         check "the game resumed from the pause menu can be won" in_main_menu "$dir"
     else
@@ -214,10 +216,12 @@ case_shipped() {
     dir=$(fresh_dir shipped shipped)
     if start_game "$dir"; then
         new_game
-        win_level
+        win_level "$dir"
         sleep 0.5
         keys space   # the level-won screen; the fly-out follows
-        sleep 3
+        # The next level counts as reached as its start screen opens.
+        wait_until 15 u32_is "$dir/progress.dat" 8 2
+        sleep 0.5
         keys space   # the next level's start screen
         keys F3
         sleep 1

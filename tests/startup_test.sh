@@ -35,11 +35,7 @@ run_to_end() {
 }
 
 # Mean brightness 0..1 of the middle of the screen.
-screen_brightness() {
-    local shot=$work/shot.png
-    import -window root "$shot" 2>/dev/null || { echo 0; return; }
-    convert "$shot" -gravity center -crop 200x200+0+0 +repage -format '%[fx:mean]' info:
-}
+screen_brightness() { screen_probe -c 200x200 mean || echo 0; }
 
 brighter() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 

@@ -51,6 +51,13 @@ foreach(src ${kv_unit_tests})
 endforeach()
 
 file(GLOB kv_script_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.sh)
+# ctest -j starts the costliest tests first, by the times of the last run
+# (Testing/Temporary/CTestCostData.txt). A fresh build has no such times and
+# would start them in name order, leaving the solver's and the runner's long
+# searches for the end of the run with little beside them; until a run has
+# been timed, a script counts as longer than a unit test, and those searches
+# as the longest of all.
+set(KV_SCRIPT_COST 10)
 # A script made of case_<name> functions (see run_cases in tests/support/e2e.sh)
 # becomes one test per case, <script>.<name>, so that ctest -j runs its games
 # side by side instead of one after another.
@@ -68,17 +75,26 @@ foreach(script ${kv_script_tests})
     foreach(case ${cases})
       add_test(NAME ${name}.${case} COMMAND ${KV_XVFB} bash ${script} ${case})
       set_tests_properties(${name}.${case} PROPERTIES ENVIRONMENT "${KV_DISPLAY_TEST_ENV}"
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600)
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600 COST ${KV_SCRIPT_COST})
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${KV_XVFB} bash ${script})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KV_DISPLAY_TEST_ENV}"
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600)
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR} TIMEOUT 600 COST ${KV_SCRIPT_COST})
   endif()
 endforeach()
+
+set_tests_properties(level_table_test.normal level_table_test.easy levels_test PROPERTIES COST 60)
 
 # The include order of the folders, checked on the sources themselves.
 add_test(NAME layers_check COMMAND bash ${CMAKE_SOURCE_DIR}/tests/layers_check.sh ${CMAKE_SOURCE_DIR})
 
 # The scene test builds its board from a level set up by the rules.
 target_link_libraries(render_scene_xtest PRIVATE kv_sim)
+
+# The end-to-end scripts read the screen through this probe (KV_BUILD_DIR/
+# tests/support/screen_probe).
+find_package(X11 REQUIRED)
+add_executable(screen_probe ${CMAKE_SOURCE_DIR}/tests/support/screen_probe.cpp)
+target_link_libraries(screen_probe PRIVATE X11::X11)
+set_target_properties(screen_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/support)

@@ -11,7 +11,7 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev
   fonts-dejavu-core
-  xvfb xauth xdotool x11-utils imagemagick sox
+  libx11-dev xvfb xauth xdotool x11-utils imagemagick sox
   iproute2
   libsqlite3-dev libcpp-httplib-dev sqlite3 chromium
   desktop-file-utils appstream groff-base

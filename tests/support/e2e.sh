@@ -79,6 +79,15 @@ config_says() { [ "$(config_value "$1" "$2")" = "$3" ]; }
 slot_values() { od -An -t d4 -v -N 16 "$1" 2>/dev/null | tr -s ' ' | sed 's/^ //'; }
 slot_holds() { [ "$(slot_values "$1")" = "$2" ]; }
 
+# progress.dat: the 32-bit number at a byte offset. Offset 8 holds the EASY
+# level reached; each EASY level's best time and score follow from offset
+# 20, 8 bytes a level.
+u32() { od -An -t u4 -j "$2" -N 4 "$1" 2>/dev/null | tr -d ' '; }
+u32_is() { [ "$(u32 "$1" "$2")" = "$3" ]; }
+# The first EASY level has a best time: the game writes it as the level-won
+# screen opens.
+won_recorded() { local t; t=$(u32 "$1" 20); [ -n "$t" ] && [ "$t" != 4294967295 ]; }
+
 # Presses keys one after another, key_gap seconds apart (0.25 unless the
 # script sets it), time for the menus to take each.
 keys() {
@@ -92,7 +101,7 @@ keys() {
 # From the main menu: Quit, then Yes to its question.
 quit_game() { keys Up Return Down Return; }
 
-# Polls until a command holds, every fifth of a second for at most `seconds`:
+# Polls until a command holds, every tenth of a second for at most `seconds`:
 # the bound is for a machine so loaded that nothing else could be waited for,
 # not a delay every run pays.
 wait_until() {  # wait_until <seconds> <command...>
@@ -100,7 +109,19 @@ wait_until() {  # wait_until <seconds> <command...>
     local end=$((SECONDS + seconds))
     until "$@"; do
         [ "$SECONDS" -ge "$end" ] && return 1
-        sleep 0.2
+        sleep 0.1
+    done
+}
+
+# Polls a command every twentieth of a second, at most n times: for what
+# follows a key within moments, where wait_until's tenths would be the
+# larger part of the wait.
+poll() {  # poll <n> <command...>
+    local n=$1; shift
+    until "$@"; do
+        n=$((n - 1))
+        [ "$n" -le 0 ] && return 1
+        sleep 0.05
     done
 }
 
@@ -110,21 +131,17 @@ await_window() {
     [ -n "$window" ]
 }
 
+# Reads the X screen in milliseconds (tests/support/screen_probe.cpp), so
+# that a wait can look often without loading the machine.
+screen_probe() { "${KV_BUILD_DIR:?KV_BUILD_DIR not set}/tests/support/screen_probe" "$@" 2>/dev/null; }
+
 # Mean brightness 0..1 of the game's window, or of a WxH+X+Y part of it.
-# Read from the screen, where the game centres its window: a capture of the
+# Read from the screen, where the game centres its picture: a capture of the
 # window itself misses what OpenGL drew.
 window_brightness() {
-    local size shot
+    local size
     size=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
-    shot=$(mktemp --suffix=.png)
-    if [ -n "$size" ] && import -window root "$shot" 2>/dev/null; then
-        convert "$shot" -gravity center -crop "$size+0+0" +repage \
-            -gravity NorthWest -crop "${1:-$size+0+0}" +repage \
-            -colorspace gray -format '%[fx:mean]' info: 2>/dev/null || echo 0
-    else
-        echo 0
-    fi
-    rm -f "$shot"
+    [ -n "$size" ] && screen_probe -c "$size" gray ${1:+"$1"} || echo 0
 }
 
 brighter_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
@@ -132,15 +149,22 @@ brighter_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # The logo leaves the window's corner black; the menu's sphere fills it.
 menu_corner_lit() { brighter_than "$(window_brightness 16x16+0+0)" 0.02; }
 
-# Waits until the window stops brightening: two readings a third of a second
-# apart where the later is no brighter (at most about 15 s of fading).
+# Waits until the window stops brightening: three readings a third of a
+# second apart, none brighter than the one before (at most about 15 s of
+# fading). One such pair is not enough on a loaded machine, where the game
+# may draw no frame for a third of a second in the middle of its fade.
 await_steady_window() {
-    local last now
+    local last now steady=0
     last=$(window_brightness)
     for _ in $(seq 1 45); do
         sleep 0.33
         now=$(window_brightness)
-        brighter_than "$now" "$last" || return 0
+        if brighter_than "$now" "$last"; then
+            steady=0
+        else
+            steady=$((steady + 1))
+            [ "$steady" = 2 ] && return 0
+        fi
         last=$now
     done
     return 1
@@ -149,10 +173,15 @@ await_steady_window() {
 # A key release skips the start-up logo; the menu ignores keys until its
 # fade-in is over, and Escape does nothing on the main menu. Escape is sent
 # until the menu's backdrop shows, then the fade-in is waited out.
-escape_shows_menu() { xdotool key Escape; sleep 0.3; menu_corner_lit; }
+escape_shows_menu() { xdotool key Escape; poll 6 menu_corner_lit; }
+# The first frames of a new window may hold anything, a lit corner too: a
+# corner still lit once the screen is steady is the menu's.
 skip_logo() {
-    wait_until 30 escape_shows_menu
-    await_steady_window
+    local _
+    for _ in 1 2 3; do
+        wait_until 30 escape_shows_menu && await_steady_window && menu_corner_lit && return 0
+    done
+    return 1
 }
 
 # start_game <dir> [argument...]: starts the game in dir and waits until its

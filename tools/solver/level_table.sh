@@ -45,19 +45,34 @@ report() {  # report SET INDEX ID
     "$solver" -r -d 1 -n 3000000 $opts "$here/data/level/$1.txt" "$3" > "$work/$1.$2.report" || true
 }
 
+# The reachable states the README's table gives a level: how long its
+# search takes, near enough. A level the table lacks counts as the largest.
+known_states() {  # known_states SET ID
+    awk -F'|' -v h="**${1^^}**" -v id="$2" -v e="$end" '
+        $0 == h { on = 1; next }
+        on && ($0 == e || /^\*\*/) { exit }
+        on && $3 ~ "^ *" id " *$" { gsub(/ /, "", $11); print $11 + 0; found = 1; exit }
+        END { if (!found) print 999999999 }' "$readme"
+}
+
 # Every level's search at once, as many side by side as there are
 # processors: the levels are independent and the table waits for the slowest
-# anyway. A report that never came stops the table.
+# anyway. The largest searches start first, so that none of them is left to
+# run alone at the end (NORMAL's "six" takes most of its set's time). A
+# report that never came stops the table.
 reports() {
     local set index id
     for set in "${sets[@]}"; do
         while read -r index id _; do
-            while [ "$(jobs -pr | wc -l)" -ge "$jobs" ]; do
-                wait -n || true
-            done
-            report "$set" "$index" "$id" &
+            echo "$(known_states "$set" "$id") $set $index $id"
         done < "$work/$set.list"
-    done
+    done | sort -rn > "$work/order"
+    while read -r _ set index id; do
+        while [ "$(jobs -pr | wc -l)" -ge "$jobs" ]; do
+            wait -n || true
+        done
+        report "$set" "$index" "$id" &
+    done < "$work/order"
     wait
 }
 
