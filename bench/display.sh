@@ -101,12 +101,13 @@ if ! skipped idle; then
     window=$(timeout 20 xdotool search --sync --name "Kravelon" 2> /dev/null | head -1 || true)
     if [ -n "$window" ] && [ "$(cat "/proc/$pid/comm")" = kravelon ]; then
         # Skip the logo, wait for the menu's fade-in, move the pointer off
-        # the entries, then watch the process for five seconds.
+        # the entries, then watch the process for five seconds once the menu
+        # counts as untouched (two quiet seconds: front/init.cpp's MenuIdle).
         sleep 1
         xdotool key Escape
         sleep 3
         xdotool mousemove --window "$window" 4 4
-        sleep 1
+        sleep 3
         ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
         # The frame count the hook logs every 30 swaps, at each end.
         swapped() { awk '/^frames/ { n = $2 } END { print n + 0 }' "$OUT/frame.log"; }
