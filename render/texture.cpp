@@ -180,24 +180,25 @@ static void UploadRGB(SDL_Surface* image, GLuint texture, const TexParams* param
     SDL_UnlockSurface(image);
 }
 
-int LoadTextureRGB(const char* path, GLuint texture, const TexParams* params)
+static int LoadRGB(const char* path, GLuint texture, const TexParams* params,
+                   GLint internalFormat)
 {
     SDL_Surface* image = LoadImageAs(path, 3);
     if (!image)
         return 0;
-    UploadRGB(image, texture, params);
+    UploadRGB(image, texture, params, internalFormat);
     SDL_FreeSurface(image);
     return 1;
 }
 
+int LoadTextureRGB(const char* path, GLuint texture, const TexParams* params)
+{
+    return LoadRGB(path, texture, params, GL_RGB8);
+}
+
 int LoadTextureRGBOpaqueAlpha(const char* path, GLuint texture, const TexParams* params)
 {
-    SDL_Surface* image = LoadImageAs(path, 3);
-    if (!image)
-        return 0;
-    UploadRGB(image, texture, params, GL_RGBA8);
-    SDL_FreeSurface(image);
-    return 1;
+    return LoadRGB(path, texture, params, GL_RGBA8);
 }
 
 int InitTextureListGL(const char* path, GLuint* textures, int count, const TexParams* params)
