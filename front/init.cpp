@@ -23,6 +23,7 @@
 #include "front/play_loop.h"
 #include "front/player_files.h"
 #include "front/screen_notice.h"
+#include "front/screen_log.h"
 #include "platform/platform.h"
 #include "render/menu_objects.h"
 #include "res/pak.h"
@@ -82,6 +83,7 @@ static void PlayLogo()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     BuildLogo();
+    LogScreen("logo");
     PlayLogoSequence();
     FreeLogo();
 }

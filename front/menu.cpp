@@ -30,6 +30,7 @@
 #include "render/panel2d.h"
 #include "render/scene.h"
 #include "front/screen_frame.h"
+#include "front/screen_log.h"
 #include "front/screen_notice.h"
 #include "render/text.h"
 
@@ -1005,6 +1006,7 @@ void MenuGoBack()
 void ResumeGame()
 {
     gameState.menuActive = 0;
+    LogScreen("play");
     SetMusicLoop(1);
     ResetGameLighting(gameState.screenWidth, gameState.screenHeight);
     PlaceCamera(gameState.viewYaw, gameState.viewPitch, gameState.viewDistance);
@@ -1049,6 +1051,21 @@ void MenuFrame()
     MenuFrameInput();
 }
 
+static const char* MenuPageName(const MenuPage* page)
+{
+    if (page == &GameMenu)
+        return "menu game";
+    if (page == &OptionsMenu)
+        return "menu options";
+    if (page == &PauseMenu)
+        return "menu pause";
+    if (page == &QuitMenu)
+        return "menu quit";
+    if (page == &MainMenu)
+        return "menu main";
+    return "menu";
+}
+
 void MenuFrameInput()
 {
     // What the player does while the menu fades in is not kept for later.
@@ -1056,6 +1073,7 @@ void MenuFrameInput()
         DropQueuedInput();
     if (gameState.fadeIn != 0.0f || gameState.fadeOut != 0.0f)
         return;
+    LogMenuPage(MenuPageName(CurrentMenuPage));
     int itemId = -1, choiceId = -1;
     int result = MenuInput(&itemId, &choiceId);
     ApplyMenuInput(result, itemId, choiceId);

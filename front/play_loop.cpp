@@ -35,6 +35,7 @@
 #include "render/draw2d.h"
 #include "front/screen_highscore.h"
 #include "front/screen_slots.h"
+#include "front/screen_log.h"
 #include "render/text.h"
 
 namespace {
@@ -132,6 +133,7 @@ void LevelStartRecorded()
 {
     SaveProgressIf(NoteLevelReached(playerProgress, gameState.difficulty, gameState.play.levelIndex));
     LevelStartScreen();
+    LogScreen("play");
 }
 
 void LoadLevelFile()

@@ -13,6 +13,7 @@
 #include "render/draw2d.h"
 #include "render/panel2d.h"
 #include "front/screen_frame.h"
+#include "front/screen_log.h"
 #include "render/text.h"
 
 int ReadCreditLines(const char* path, CreditLine* lines, int max)
@@ -137,6 +138,7 @@ void RunCreditsScreen()
     LoadCredits(c);
     c->position = (float)(gameState.screenHeight + 16);
     FrameClockReset();
+    LogScreen("credits");
     for (;;) {
         BeginScreenFrame();
         if (CreditsLeft())

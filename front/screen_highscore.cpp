@@ -17,6 +17,7 @@
 #include "front/screen_frame.h"
 #include "front/screen_notice.h"
 #include "front/player_files.h"
+#include "front/screen_log.h"
 #include "render/text.h"
 
 namespace {
@@ -358,6 +359,7 @@ void RunHighScoreScreen(int afterGame)
     HighScoreEnter(&s, afterGame);
     HighScoreTexts texts = {};
     FrameClockReset();
+    LogScreen("high scores");
     while (!s.leave) {
         BeginScreenFrame();
         HandleHighScoreEvents(&s);

@@ -12,6 +12,7 @@
 #include "front/menu_font.h"
 #include "front/play_loop.h"
 #include "front/screen_slots.h"
+#include "front/screen_log.h"
 #include "render/draw2d.h"
 #include "render/panel2d.h"
 #include "render/text.h"
@@ -144,6 +145,7 @@ int RunLevelSelectScreen()
     LevelSelectTexts texts = {};
     BuildTexts(&texts, s.rows);
     FrameClockReset();
+    LogScreen("level select");
     while (!s.leave) {
         BeginScreenFrame();
         SDL_Event event;

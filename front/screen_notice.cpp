@@ -10,6 +10,7 @@
 #include "render/draw2d.h"
 #include "render/text.h"
 #include "front/screen_frame.h"
+#include "front/screen_log.h"
 
 namespace {
 
@@ -78,10 +79,15 @@ void NoticeScreen(const char* text)
     Notice n;
     OpenNotice(&n, text);
     Uint32 start = SDL_GetTicks();
+    bool listening = false;
     for (;;) {
         Uint32 shownFor = SDL_GetTicks() - start;
         if (shownFor >= NOTICE_MS || NoticeDismissed(shownFor))
             break;
+        if (!listening && shownFor >= NOTICE_DEAF_MS) {
+            LogScreen("notice");
+            listening = true;
+        }
         DrawNotice(&n);
         SDL_Delay(15);
     }

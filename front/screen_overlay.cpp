@@ -25,6 +25,7 @@
 #include "res/pak.h"
 #include "front/player_files.h"
 #include "front/screen_notice.h"
+#include "front/screen_log.h"
 #include "render/draw2d.h"
 #include "render/text.h"
 #include "render/panel2d.h"
@@ -334,9 +335,10 @@ void DrawOverlayBackground(float speed)
 // Runs frames until a release, or until `frame` returns 0 (after that frame
 // has been shown).
 template <class Screen>
-void RunOverlay(Screen& screen, int (*frame)(Screen&), bool f10Keeps, float sphereSpeed)
+void RunOverlay(const char* name, Screen& screen, int (*frame)(Screen&), bool f10Keeps, float sphereSpeed)
 {
     FrameClockReset();
+    LogScreen(name);
     for (int n = 1;; ++n) {
         FrameClockTick();
         UpdateMusic(frameClock.factor);
@@ -681,7 +683,7 @@ void LevelStartScreen()
     LevelStart s;
     LevelStartEnter(s);
     endingEvent = SDL_Event{};
-    RunOverlay(s, LevelStartFrame, true, SphereSpeedPlay);
+    RunOverlay("level start", s, LevelStartFrame, true, SphereSpeedPlay);
     LevelStartLeave(s);
     // The pause menu, load and save keys start the level and then do what
     // they do in play, instead of being spent on the start screen.
@@ -696,7 +698,7 @@ void LevelWonScreen(int livesGained)
 {
     LevelWon s;
     LevelWonEnter(s, livesGained);
-    RunOverlay(s, LevelWonFrame, true, SphereSpeedPlay);
+    RunOverlay("level won", s, LevelWonFrame, true, SphereSpeedPlay);
     LevelWonLeave(s);
 }
 
@@ -704,14 +706,14 @@ void LevelWonScreen(int livesGained)
 void FlyOutScreen()
 {
     FlyOut s = {0.0f, FlyNear};
-    RunOverlay(s, FlyOutFrame, true, SphereSpeedPlay);
+    RunOverlay("fly out", s, FlyOutFrame, true, SphereSpeedPlay);
 }
 
 void MessageScreen(int code)
 {
     Message s;
     MessageEnter(s, code);
-    RunOverlay(s, MessageFrame, false, SphereSpeedPlay);
+    RunOverlay("message", s, MessageFrame, false, SphereSpeedPlay);
     MessageLeave(s);
 }
 
@@ -719,6 +721,6 @@ void MarbleFountainScreen()
 {
     Fountain s;
     FountainEnter(s);
-    RunOverlay(s, FountainFrame, false, SphereSpeedFountain);
+    RunOverlay("fountain", s, FountainFrame, false, SphereSpeedFountain);
     FountainLeave(s);
 }

@@ -17,6 +17,7 @@
 #include "render/panel2d.h"
 #include "front/screen_frame.h"
 #include "front/screen_notice.h"
+#include "front/screen_log.h"
 #include "render/text.h"
 
 namespace {
@@ -284,6 +285,7 @@ int RunSlotScreen(int loading)
     for (int i = 0; i < SaveSlotCount; ++i)
         s.used[i] = saveSlots[i].slot >= 0;
     FrameClockReset();
+    LogScreen(loading ? "slots load" : "slots save");
     gameState.mouseButtons = SDL_GetMouseState(&gameState.mouseX, &gameState.mouseY);
     while (!s.leave) {
         BeginScreenFrame();

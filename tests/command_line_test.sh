@@ -80,7 +80,7 @@ case_window_options() {
             sleep 1
             covers=no
             xwininfo -root -children | grep -q ' 1280x1024+0+0 ' && covers=yes
-            skip_logo
+            skip_logo "$work/out"
         fi
         # A terminating signal ends the game through its ordinary shutdown once
         # the logo is over. It goes to the game itself: timeout would pass it on

@@ -113,7 +113,7 @@ case_game() {
     (cd "$dir" && exec timeout -k 5 120 ./kravelon >out 2>err) &
     game_pid=$!
     check "game window opened" await_window
-    skip_logo
+    skip_logo "$dir/out"
     pointer_off_entries
     before=$(od -An -tx1 "$dir/score.zev" | md5sum)
 

@@ -58,7 +58,7 @@ run_installed() {
     (cd "$dir" && exec env "$@" timeout -k 5 60 "$usr/bin/kravelon" >"$work/out" 2>"$work/err") &
     local pid=$!
     if await_window; then
-        skip_logo
+        skip_logo "$work/out"
         xdotool mousemove 0 0 key Up key Return key Down key Return  # Quit, and Yes to its question
     else
         kill -KILL "$pid" 2>/dev/null
@@ -111,7 +111,7 @@ case_xdg() {
     size=
     if await_window; then
         size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
-        skip_logo
+        skip_logo "$work/out"
         xdotool mousemove 0 0 key Up key Return key Down key Return  # Quit, and Yes to its question
     fi
     wait "$pid"; rc=$?
@@ -130,7 +130,7 @@ case_screenshot() {
         timeout -k 5 60 "$usr/bin/kravelon" TILTB4LL >"$work/out" 2>"$work/err") &
     pid=$!
     if await_window; then
-        skip_logo
+        skip_logo "$work/out"
         xdotool mousemove 0 0
         xdotool key Return; sleep 0.3; xdotool key Return  # Game, Play
         sleep 1

@@ -73,7 +73,7 @@ run_and_quit() {
         return
     fi
     caption=$(xdotool getwindowname "$window")
-    skip_logo
+    skip_logo "$dir/out"
     bright=$(steady_brightness)
     # The pointer at the top hovers no menu entry; Up then Return picks the
     # last entry, Quit, Down and Return answer Yes to its question, and any

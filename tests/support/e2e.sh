@@ -146,42 +146,46 @@ window_brightness() {
 
 brighter_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
-# The logo leaves the window's corner black; the menu's sphere fills it.
-menu_corner_lit() { brighter_than "$(window_brightness 16x16+0+0)" 0.02; }
 
-# Waits until the window stops brightening: three readings a third of a
-# second apart, none brighter than the one before (at most about 15 s of
-# fading). One such pair is not enough on a loaded machine, where the game
-# may draw no frame for a third of a second in the middle of its fade.
-await_steady_window() {
-    local last now steady=0
-    last=$(window_brightness)
-    for _ in $(seq 1 45); do
-        sleep 0.33
-        now=$(window_brightness)
-        if brighter_than "$now" "$last"; then
-            steady=0
-        else
-            steady=$((steady + 1))
-            [ "$steady" = 2 ] && return 0
-        fi
-        last=$now
+# Games started by these scripts write "screen: <name>" on standard output
+# each time a screen starts taking keys (front/screen_log.h): a script waits
+# for the screen it needs instead of guessing how long it takes to come.
+export KV_TEST_SCREEN_LOG=1
+screen_out=      # the standard output of the game being driven
+screens_seen=0   # how many of its screen lines have been waited for
+
+# follow_screens <file>: the game whose output is in file is the one driven.
+follow_screens() { screen_out=$1; screens_seen=0; }
+logged_screens() { sed -n 's/^screen: //p' "$screen_out" 2>/dev/null; }
+last_screen() { logged_screens | tail -n 1; }
+screen_is() { [ "$(last_screen)" = "$1" ]; }
+# True once `name` has been logged after the screens already waited for;
+# everything up to it then counts as waited for.
+screen_logged() {
+    local n
+    n=$(logged_screens | awk -v m="$screens_seen" -v s="$1" 'NR > m && $0 == s { print NR; exit }')
+    [ -n "$n" ] && screens_seen=$n
+}
+await_screen() {  # await_screen <name> [seconds]
+    local end=$((SECONDS + ${2:-20}))
+    until screen_logged "$1"; do
+        [ "$SECONDS" -ge "$end" ] && return 1
+        sleep 0.03
     done
-    return 1
 }
 
-# A key release skips the start-up logo; the menu ignores keys until its
-# fade-in is over, and Escape does nothing on the main menu. Escape is sent
-# until the menu's backdrop shows, then the fade-in is waited out.
-escape_shows_menu() { xdotool key Escape; poll 6 menu_corner_lit; }
-# The first frames of a new window may hold anything, a lit corner too: a
-# corner still lit once the screen is steady is the menu's.
+# skip_logo <game's output file>: a key release skips the start-up logo, the
+# menu drops keys while it fades in, and Escape does nothing on the main
+# menu, so Escape is sent until the main menu takes keys.
 skip_logo() {
-    local _
-    for _ in 1 2 3; do
-        wait_until 30 escape_shows_menu && await_steady_window && menu_corner_lit && return 0
+    follow_screens "$1"
+    await_screen logo 30 || return 1
+    local end=$((SECONDS + 30))
+    until screen_logged "menu main"; do
+        [ "$SECONDS" -ge "$end" ] && return 1
+        xdotool key Escape
+        sleep 0.1
     done
-    return 1
 }
 
 # start_game <dir> [argument...]: starts the game in dir and waits until its
@@ -194,7 +198,7 @@ start_game() {
     (sleep 150; kill -KILL "$game_pid") >/dev/null 2>&1 &
     watchdog=$!
     await_window || return 1
-    skip_logo
+    skip_logo "$dir/out" || return 1
     pointer_off_entries
 }
 
@@ -229,7 +233,7 @@ ends_with() {
 # move the selection.
 pointer_off_entries() {
     xdotool mousemove --window "$window" 4 4
-    sleep 0.3
+    sleep 0.1
 }
 
 # Runs the cases named on the command line, each a function case_<name> of
