@@ -1,6 +1,8 @@
 // Menu input decisions driven by synthetic SDL events and a given pointer y,
 // on the pages as the game builds them for a 640 x 480 screen.
+#include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "core/config.h"
 #include "front/display.h"
 #include "front/menu.h"
+#include "front/screen_log.h"
 #include "core/state.h"
 #include "tests/support/scratch_dir.h"
 
@@ -23,6 +26,8 @@ protected:
     {
         // Events need the video subsystem; the dummy driver needs no display.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // Before any menu frame: the log reads its switch once.
+        setenv("KV_TEST_SCREEN_LOG", "1", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 0) << SDL_GetError();
     }
     static void TearDownTestSuite() { SDL_Quit(); }
@@ -448,6 +453,50 @@ TEST_F(MenuInputTest, InputDuringTheFadeInIsDropped)
     // The kept close asks the Quit question; nothing of the rest is left.
     ASSERT_EQ(SDL_PeepEvents(left, 4, SDL_GETEVENT, SDL_ALLEVENTS), 1);
     EXPECT_EQ(Input(OffEntries), MenuInputNone);
+}
+
+// Scripts wait for "screen: <page>" before they type at a page, so the line
+// must come only once the page takes keys, and again whenever the script
+// may have seen another screen since, but not every frame: a page logged
+// each frame would answer a wait for it before the page it replaces is left.
+TEST_F(MenuInputTest, TheScreenLogNamesAPageOnceItTakesKeys)
+{
+    char path[] = "/tmp/kv_screen_log_XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    fflush(stdout);
+    const int saved = dup(1);
+    ASSERT_EQ(dup2(file, 1), 1);
+
+    LogScreen("level start");  // whatever an earlier test left logged last
+    SetMenuPage(&MainMenu);
+    gameState.fadeIn = 50.0f;
+    MenuFrameInput();
+    gameState.fadeIn = 0.0f;
+    MenuFrameInput();
+    MenuFrameInput();
+    SetMenuPage(&OptionsMenu);
+    MenuFrameInput();
+    LogScreen("play");
+    MenuFrameInput();
+    MenuFrameInput();
+
+    fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    std::string text;
+    char buffer[512];
+    ssize_t n;
+    lseek(file, 0, SEEK_SET);
+    while ((n = read(file, buffer, sizeof buffer)) > 0)
+        text.append(buffer, (size_t)n);
+    close(file);
+    unlink(path);
+    EXPECT_EQ(text, "screen: level start\n"
+                    "screen: menu main\n"
+                    "screen: menu options\n"
+                    "screen: play\n"
+                    "screen: menu options\n");
 }
 
 TEST_F(MenuInputTest, ChoicesShowTheSettings)
