@@ -55,8 +55,8 @@ config_rewritten() { [ "$(stat -c %Y "$1/config.ini")" -gt 0 ]; }
 # Keys go back to back: a menu takes one key a frame, in order, on the page
 # it is on by then, and the runs wait for every other screen before its
 # keys. The gap keeps two presses of one key apart: SDL takes a release
-# followed within 2 ms by a press of the same key for a held key's repeat
-# and drops both.
+# followed at once (within 2 ms) by a press of the same key for a held
+# key's repeat and drops both, so Down Down sent together moves once.
 key_gap=0.02
 
 # Waits for a screen to take keys. One that never comes is a fault of its
@@ -309,6 +309,7 @@ case_escape() {
 # a life, as F1 does; a save written from the pause page holds it, and saving
 # over that slot asks first.
 board=300x200+490+350  # the middle of the centred 640x480 screen
+board_end=90x130+420+447  # the board's left end, beside the pause page's panel
 slot_holds_lives() { [ "$(slot_values "$1" | cut -d' ' -f3)" = "$2" ]; }
 board_brightness() { settled 0.003 brightness "$board"; }
 dimmed_from() {  # dimmed_from <playing> <paused>
@@ -327,10 +328,15 @@ case_pause() {
     if start_game "$dir"; then
         start_level
         playing=$(board_brightness)
+        end_playing=$(settled 0.003 brightness "$board_end")
         open_pause_page "$playing"
         paused=$(board_brightness)
         check "the board stays behind the pause page, dimmed ($playing, then $paused)" \
             dimmed_from "$playing" "$paused"
+        # Off the panel and the sky, only the dimming can darken the board.
+        end_paused=$(settled 0.003 brightness "$board_end")
+        check "the board beside the pause page is dimmed ($end_playing, then $end_paused)" \
+            dimmed_from "$end_playing" "$end_paused"
         keys Down Return                                  # Restart level
         reach "level start"
         keys Escape                                       # on its start screen: starts it, paused
