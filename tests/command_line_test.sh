@@ -76,11 +76,12 @@ case_window_options() {
         (cd "$game" && exec timeout 60 ./kravelon $option >"$work/out" 2>"$work/err") &
         pid=$!
         covers=unknown
-        if await_window; then
-            sleep 1
+        # Keys go to the window under the pointer, and a window at the top
+        # left is not under the middle of the screen, where the pointer
+        # starts. The windows are all made by the time the logo shows.
+        if await_window && xdotool mousemove --window "$window" 4 4 && skip_logo "$work/out"; then
             covers=no
             xwininfo -root -children | grep -q ' 1280x1024+0+0 ' && covers=yes
-            skip_logo "$work/out"
         fi
         # A terminating signal ends the game through its ordinary shutdown once
         # the logo is over. It goes to the game itself: timeout would pass it on

@@ -52,6 +52,44 @@ lit() { above "$(brightness "$1")" 0.05; }
 # before the keys that should write it.
 config_rewritten() { [ "$(stat -c %Y "$1/config.ini")" -gt 0 ]; }
 
+# Keys go back to back: a menu takes one key a frame, in order, on the page
+# it is on by then, and the runs wait for every other screen before its
+# keys. The gap keeps two presses of one key apart: SDL takes a release
+# followed at once (within 2 ms) by a press of the same key for a held
+# key's repeat and drops both, so Down Down sent together moves once.
+key_gap=0.02
+
+# Waits for a screen to take keys. One that never comes is a fault of its
+# own, named with the screens that came instead, rather than the puzzle of
+# a check further on.
+reach() {  # reach <screen> [seconds]
+    await_screen "$@" && return 0
+    check "the game reaches '$1' (screens: $(logged_screens | paste -sd ',' -))" false
+    return 1
+}
+
+# Game, Play, and a key past the level's start card: play takes keys.
+start_level() {
+    keys Return Return
+    reach "level start" && keys space && reach play
+}
+
+# A screen is logged as it starts taking keys, before its first frame may
+# show: a reading counts once three in a row, a tenth of a second apart,
+# are within the tolerance of each other (at most about 15 s).
+settled() {  # settled <tolerance> <reader...>: prints the reading
+    local tolerance=$1 a b c tries=0; shift
+    a=$("$@"); sleep 0.1; b=$("$@"); sleep 0.1; c=$("$@")
+    until within "$tolerance" "$a" "$c" && within "$tolerance" "$b" "$c"; do
+        tries=$((tries + 1))
+        [ $tries -ge 150 ] && break
+        sleep 0.1
+        a=$b; b=$c; c=$("$@")
+    done
+    echo "$c"
+}
+within() { awk -v t="$1" -v a="$2" -v b="$3" 'BEGIN { exit !(a - b <= t && b - a <= t) }'; }
+
 # ---------------------------------------------------------------------------
 # A window of 1024x768: the size and the display chosen in the options
 # apply on Back, are written to config.ini, and come back after a restart.
@@ -61,11 +99,15 @@ case_window() {
     dir=$(fresh_dir window)
     if start_game "$dir"; then
         keys Down Return Down Right Right Down Right  # Options: 1024x768, Window
+        # Nothing to see until Back: time for the five frames the keys take.
         sleep 0.5
         check "a chosen display waits for Back" test "$(config_value "$dir" Fullscreen)" = ""
         keys Escape
         wait_until 15 config_says "$dir" Fullscreen 0
         wait_until 15 window_is 1024x768
+        # Back on the main page once the new window is up: keys before that
+        # could go to the window being replaced.
+        reach "menu main"
         check "config.ini holds the window" test "$(config_value "$dir" Fullscreen)" = "0"
         check "config.ini holds the size" \
             test "$(config_value "$dir" Width)x$(config_value "$dir" Height)" = "1024x768"
@@ -183,7 +225,11 @@ nonzero_after() {  # non-zero bytes of a capture past an offset
     python3 -c "import sys; d = open(sys.argv[1], 'rb').read()[int(sys.argv[2]):]; print(len(d) - d.count(0))" "$1" "$2"
 }
 heard() { [ "$(nonzero_after "$1" 0)" -gt 1000 ]; }
-larger_than() { [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -gt "$2" ]; }
+captured() { stat -c %s "$1" 2>/dev/null || echo 0; }
+larger_than() { [ "$(captured "$1")" -gt "$2" ]; }
+# The device may have been handed up to a few buffers mixed before a change.
+mixed_ahead=65536
+second_of_audio=176400  # 44.1 kHz, 16-bit stereo
 case_volume() {
     local dir
     dir=$(fresh_dir volume)
@@ -196,12 +242,15 @@ case_volume() {
         # Options: from 100% Right wraps to 0% on both volume entries; Back.
         keys Down Return Down Down Down Down Down Down Right Down Down Right Escape
         wait_until 15 config_says "$dir" SoundVolume 0
-        mark=$(stat -c %s "$capture")
+        mark=$(captured "$capture")
+        # The menu sounds come once what was mixed before is out, so that
+        # they fall in the part of the capture that is read; a second of
+        # audio after them holds them whole.
+        wait_until 15 larger_than "$capture" $((mark + mixed_ahead))
         keys Down Up Down Up
-        sleep 2
-        # The device may have been handed up to a few buffers mixed before.
-        check "silence once the volumes are 0 ($(stat -c %s "$capture") bytes)" \
-            test "$(nonzero_after "$capture" $((mark + 65536)))" = 0
+        wait_until 15 larger_than "$capture" $(($(captured "$capture") + second_of_audio))
+        check "silence once the volumes are 0 ($(captured "$capture") bytes)" \
+            test "$(nonzero_after "$capture" $((mark + mixed_ahead)))" = 0
         check "the volumes are saved" \
             test "$(config_value "$dir" MusicVolume)/$(config_value "$dir" SoundVolume)" = "0/0"
         stop_game
@@ -226,21 +275,29 @@ case_volume() {
 # page, the options, the quit question, the high scores and the credits.
 # Each back lands where the next step expects; only if all of them do does
 # the last step reach Quit and Yes.
+escape_screens="logo,menu main,menu game,slots load,menu game,menu main,menu options,menu main,\
+menu quit,menu main,high scores,menu main,credits,menu main,menu quit"
 case_escape() {
     local dir
     dir=$(fresh_dir escape)
     if start_game "$dir"; then
-        keys Return Down Return; sleep 1   # Game, Load
-        keys Escape; sleep 0.5             # the load screen: back on the game page
-        keys BackSpace                     # the game page: back on the main page
-        keys Down Return Escape            # Options and back
-        keys Up Return Escape              # Quit, the question, and back: No
-        keys Down Down Return; sleep 1     # High Scores
-        keys Escape; sleep 0.5
-        keys Down Return; sleep 1          # Credits
-        keys Escape; sleep 0.5
-        keys Down Return Down Return       # Quit, Yes
+        keys Return Down Return                     # Game, Load
+        reach "slots load"
+        keys Escape                                 # the load screen: back on the game page
+        reach "menu game"
+        keys BackSpace                              # the game page: back on the main page
+        keys Down Return Escape                     # Options and back
+        keys Up Return Escape                       # Quit, the question, and back: No
+        keys Down Down Return                       # High Scores
+        # The high scores and the credits read all the keys waiting when
+        # they close: each back waits for the main page.
+        reach "high scores" && keys Escape
+        reach "menu main" && keys Down Return       # Credits
+        reach credits && keys Escape
+        reach "menu main" && keys Down Return Down Return   # Quit, Yes
         check "Escape went back from every page, then Quit ended the program" ends_with 0
+        check "each key led to its page or screen ($(logged_screens | paste -sd ',' -))" \
+            test "$(logged_screens | paste -sd ',' -)" = "$escape_screens"
     else
         check "the game window opens" false
     fi
@@ -252,34 +309,57 @@ case_escape() {
 # a life, as F1 does; a save written from the pause page holds it, and saving
 # over that slot asks first.
 board=300x200+490+350  # the middle of the centred 640x480 screen
+board_end=90x130+420+447  # the board's left end, beside the pause page's panel
 slot_holds_lives() { [ "$(slot_values "$1" | cut -d' ' -f3)" = "$2" ]; }
+board_brightness() { settled 0.003 brightness "$board"; }
+dimmed_from() {  # dimmed_from <playing> <paused>
+    awk -v a="$1" -v b="$2" 'BEGIN { exit !(b > 0.25 * a && b < 0.75 * a) }'
+}
+board_dimmed_from() { dimmed_from "$1" "$(brightness "$board")"; }
+# Escape in play: the pause page, once its first frame shows over the board
+# as it was in play. Play drops the keys that follow Escape, so none go
+# before the page takes keys.
+open_pause_page() {  # open_pause_page <brightness in play>
+    keys Escape && reach "menu pause" && wait_until 15 board_dimmed_from "$1"
+}
 case_pause() {
     local dir
     dir=$(fresh_dir pause)
     if start_game "$dir"; then
-        keys Return Return; sleep 1; keys space; sleep 1   # Game, Play, start the level
-        playing=$(brightness "$board")
-        keys Escape; sleep 0.5
-        paused=$(brightness "$board")
+        start_level
+        playing=$(board_brightness)
+        end_playing=$(settled 0.003 brightness "$board_end")
+        open_pause_page "$playing"
+        paused=$(board_brightness)
         check "the board stays behind the pause page, dimmed ($playing, then $paused)" \
-            awk -v a="$playing" -v b="$paused" 'BEGIN { exit !(b > 0.25 * a && b < 0.75 * a) }'
-        keys Down Return; sleep 1                         # Restart level
-        keys Escape; sleep 1                              # on its start screen: starts it, paused
-        again=$(brightness "$board")
-        check "Escape on the start screen opens the pause page ($again)" \
-            awk -v a="$playing" -v b="$again" 'BEGIN { exit !(b > 0.25 * a && b < 0.75 * a) }'
-        keys Down Down Down Down Return; sleep 1          # the pause page's Save
-        keys Return                                       # the first slot
+            dimmed_from "$playing" "$paused"
+        # Off the panel and the sky, only the dimming can darken the board.
+        end_paused=$(settled 0.003 brightness "$board_end")
+        check "the board beside the pause page is dimmed ($end_playing, then $end_paused)" \
+            dimmed_from "$end_playing" "$end_paused"
+        keys Down Return                                  # Restart level
+        reach "level start"
+        keys Escape                                       # on its start screen: starts it, paused
+        reach "menu pause" && wait_until 15 board_dimmed_from "$playing"
+        again=$(board_brightness)
+        check "Escape on the start screen opens the pause page ($again)" dimmed_from "$playing" "$again"
+        keys Down Down Down Down Return                   # the pause page's Save
+        reach "slots save" && keys Return                 # the first slot
         wait_until 10 test -s "$dir/save/save00.sav"
         check "Restart level cost a life (lives in the save: $(slot_values "$dir/save/save00.sav"))" \
             test "$(slot_values "$dir/save/save00.sav" | cut -d' ' -f3)" = 4
         check "saving from the pause page resumes the game" alive
-        keys F1; sleep 1; keys space; sleep 1             # one life less again
-        keys Escape Down Down Down Down Return; sleep 1
-        keys Return; sleep 0.5                            # the used slot: a question
-        keys Return; sleep 0.5                            # No
+        reach play && keys F1                             # one life less again
+        reach "level start" && keys space
+        reach play && open_pause_page "$playing"
+        keys Down Down Down Down Return
+        # The used slot: a question, No, and back to the pause page, which
+        # shows only once the slot screen has taken all three keys.
+        reach "slots save" && keys Return Return Escape
+        reach "menu pause"
         check "No keeps the saved game" test "$(slot_values "$dir/save/save00.sav" | cut -d' ' -f3)" = 4
-        keys Return Down Return                           # asked again: Yes
+        keys Return                                       # Save again
+        reach "slots save" && keys Return Down Return     # asked again: Yes
         wait_until 10 slot_holds_lives "$dir/save/save00.sav" 3
         check "Yes saves over it" test "$(slot_values "$dir/save/save00.sav" | cut -d' ' -f3)" = 3
     else
@@ -290,22 +370,30 @@ case_pause() {
 
 # A size changed from the pause page: the board comes back with its textures
 # in the new context (plain white faces or black without them).
+resized_board=400x150+440+440  # the middle of the centred 800x600 screen
+drawn_again() { awk -v b="$(brightness "$resized_board")" 'BEGIN { exit !(b > 0.15 && b < 0.6) }'; }
 case_pause_resize() {
     local dir
     dir=$(fresh_dir pause_resize)
     if start_game "$dir"; then
-        keys Return Return; sleep 1; keys space; sleep 1   # Game, Play, start the level
-        keys Escape Down Down Return Down Right Escape    # Options, 800x600, Back
+        start_level
+        keys Escape
+        reach "menu pause" && keys Down Down Return Down Right Escape   # Options, 800x600, Back
         wait_until 15 grep -qx "Display 800x600 full screen" "$dir/out"
         check "a size chosen from the pause page applies" grep -qx "Display 800x600 full screen" "$dir/out"
-        keys Escape; sleep 1                              # Resume
-        resized=$(brightness 400x150+440+440)
+        reach "menu pause" && keys Escape                 # Resume
+        reach play && wait_until 15 drawn_again
+        resized=$(settled 0.003 brightness "$resized_board")
         check "the board is drawn again after the change ($resized)" \
             awk -v b="$resized" 'BEGIN { exit !(b > 0.15 && b < 0.6) }'
         check "the game goes on after the change" alive
-        keys Escape Up Return; sleep 1.5                  # the pause page's Quit to menu
-        keys Escape; sleep 0.5; keys Escape; sleep 0.5    # the high-score table, if shown
-        pointer_off_entries
+        keys Escape
+        reach "menu pause" && keys Up Return              # the pause page's Quit to menu
+        reach "high scores" && keys Escape                # the table a finished game shows
+        reach "menu main"
+        # The change of size made a new window: the pointer goes off the
+        # entries of that one.
+        await_window && pointer_off_entries
         quit_game
         check "Quit to menu, then Quit, ends the program with 0" ends_with 0
     else
@@ -321,22 +409,34 @@ lit_pixels() {  # bright pixels of a WxH+X+Y part of the X screen
     screen_probe lit "$1" || echo 0
 }
 notice_band=400x28+600+76  # the middle of the band under the HUD, in a 1600x1200 window
+band_lit() { lit_pixels "$notice_band"; }
+notice_shown() { [ "$(band_lit)" -gt $(($1 + 300)) ]; }
+notice_gone() { [ "$(band_lit)" -lt $(($1 + 100)) ]; }
+seconds_since() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }'; }
+# A few seconds: still there 1.5 s after the key, gone 6.5 s after it (in
+# the sanitizer build's time).
+a_few_seconds() { awk -v s="$1" -v f="${KV_E2E_SLOWDOWN:-1}" 'BEGIN { exit !(s > 1.5 && s < 6.5 * f) }'; }
 case_refused_in_play() {
     local dir
     dir=$(fresh_dir refused_in_play Fullscreen=0 Width=1600 Height=1200)
     if start_game "$dir"; then
-        keys Return Return; sleep 1; keys space; sleep 1   # Game, Play, start the level
-        before=$(lit_pixels "$notice_band")
+        start_level
+        before=$(settled 5 band_lit)
         xdotool key alt+Return
-        sleep 1.5
-        shown=$(lit_pixels "$notice_band")
+        local pressed; pressed=$(date +%s.%N)
+        wait_until 10 grep -q "1600x1200 full screen refused" "$dir/err"
+        wait_until 10 notice_shown "$before"
+        shown=$(band_lit)
         check "the refusal in play is reported" grep -q "1600x1200 full screen refused" "$dir/err"
         check "the notice shows over the game ($before, then $shown lit pixels)" \
             awk -v a="$before" -v b="$shown" 'BEGIN { exit !(b > a + 300) }'
-        sleep 5
-        gone=$(lit_pixels "$notice_band")
+        # Watched until it goes, which shows how long it stayed.
+        wait_until 20 notice_gone "$before"
+        gone=$(band_lit)
+        shown_for=$(seconds_since "$pressed")
         check "the notice goes after a while ($gone lit pixels)" \
             awk -v a="$before" -v b="$gone" 'BEGIN { exit !(b < a + 100) }'
+        check "the notice stays a few seconds (gone $shown_for s after the key)" a_few_seconds "$shown_for"
         check "the game goes on after a mode refused in play" alive
     else
         check "the game window opens" false

@@ -39,14 +39,15 @@ screen_brightness() { screen_probe -c 200x200 mean || echo 0; }
 
 brighter() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
-# The brightness once the fade-in has ended: on a loaded machine frames come
-# slowly and the fade takes longer than any fixed wait, so read until two
-# readings half a second apart agree (at most about ten seconds).
+# The brightness once the fade-in has ended. The main menu takes keys only
+# then, but the frame on the screen may still be the fade's last, a shade
+# darker: read until a reading is no brighter than the one a tenth of a
+# second before (at most about ten seconds).
 steady_brightness() {
     local last now tries=0
     last=$(screen_brightness)
-    while [ $tries -lt 20 ]; do
-        sleep 0.5
+    while [ $tries -lt 100 ]; do
+        sleep 0.1
         now=$(screen_brightness)
         if ! brighter "$now" "$last"; then
             echo "$now"
