@@ -524,6 +524,50 @@ TEST(ArtModels, EveryModelIsWellFormedAndFacesTheViewer)
     }
 }
 
+// The dish of hollows and pads and the dome of bumps are fitted to the cell
+// and sit beside flat floor and each other. A crack inside one (an edge with
+// no twin off the border) or a border met at other points than the
+// neighbour's lets the backdrop show through as sparkling pixels.
+TEST(ArtModels, CellPatchesAreWholeAndMeetTheBorderAlike)
+{
+    std::set<std::pair<float, float>> firstBorder;
+    for (const char* member : {"data/gfx/objets3d/creux.3d", "data/gfx/objets3d/bosse.3d"}) {
+        SCOPED_TRACE(member);
+        Model m;
+        LoadModel(member, m);
+        if (HasFatalFailure())
+            return;
+        float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+        for (size_t i = 0; i < m.Vertices(); i++)
+            for (int a = 0; a < 3; a++) {
+                lo[a] = std::min(lo[a], m.p[i * 3 + a]);
+                hi[a] = std::max(hi[a], m.p[i * 3 + a]);
+            }
+        auto onBorder = [&](const Key& k, std::pair<float, float>* at) {
+            const float x = (std::get<0>(k) - lo[0]) / (hi[0] - lo[0]);
+            const float z = (std::get<2>(k) - lo[2]) / (hi[2] - lo[2]);
+            *at = {std::round(x * 1e4f) / 1e4f, std::round(z * 1e4f) / 1e4f};
+            return x < 1e-4f || x > 1 - 1e-4f || z < 1e-4f || z > 1 - 1e-4f;
+        };
+        std::set<std::pair<float, float>> border;
+        auto edges = DirectedEdges(m, AllTriangles(m));
+        for (const auto& e : edges) {
+            if (edges.count({e.first.second, e.first.first}))
+                continue;
+            for (const Key& end : {e.first.first, e.first.second}) {
+                std::pair<float, float> at;
+                EXPECT_TRUE(onBorder(end, &at)) << "a crack at " << at.first << "," << at.second;
+                border.insert(at);
+            }
+        }
+        EXPECT_GE(border.size(), 8u);
+        if (firstBorder.empty())
+            firstBorder = border;
+        else
+            EXPECT_EQ(firstBorder, border) << "the two meet the cell's border at other points";
+    }
+}
+
 // The hole is drawn from two models fitted to the cell on their own: the
 // flat stone round the opening and the funnel below it must share the
 // opening's outline, or the board shows a gap there.

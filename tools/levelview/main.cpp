@@ -25,8 +25,10 @@
 //   --menu 0|1             draw the menu backdrop (sphere, marbles, logo and
 //                          footer line) instead of the level; default 0
 //   --frames N             draw N frames, swapping buffers as the game does,
-//                          and print the renderer and the frames per second
-//                          before saving the last frame; default 1
+//                          and print the renderer, the frames per second and
+//                          the processor time per frame (the whole process's,
+//                          then the calling thread's share) before saving the
+//                          last frame; default 1
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -295,23 +297,28 @@ void DrawPlayFrame(const Options& o, PlayState& play)
     DrawLevelScene(play, o.hud != 0);
 }
 
-// Processor seconds of the whole process, the renderer's threads included:
-// on a machine shared with other work they vary far less than the clock.
-double ProcessSeconds()
+// Processor seconds of the whole process (RUSAGE_SELF), the renderer's
+// threads included, or of the calling thread alone (RUSAGE_THREAD): on a
+// machine shared with other work they vary far less than the clock.
+double ProcessorSeconds(int who)
 {
     rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // Every frame but the last is swapped, so the last stays in the back buffer
-// for SaveFrame; glFinish makes the timing include the drawing itself.
+// for SaveFrame; glFinish makes the timing include the drawing itself. The
+// software renderer sets triangles up on the calling thread and fills pixels
+// on threads of its own, so the calling thread's share tells which of the
+// two a change of the scene moved.
 void DrawFrames(const Options& o, PlayState& play)
 {
     if (o.frames > 1)
         printf("renderer: %s\n", (const char*)glGetString(GL_RENDERER));
-    const double cpuStart = ProcessSeconds();
+    const double cpuStart = ProcessorSeconds(RUSAGE_SELF);
+    const double threadStart = ProcessorSeconds(RUSAGE_THREAD);
     const Uint32 start = SDL_GetTicks();
     for (int frame = 0; frame < o.frames; ++frame) {
         DrawPlayFrame(o, play);
@@ -320,10 +327,13 @@ void DrawFrames(const Options& o, PlayState& play)
     }
     glFinish();
     const Uint32 elapsed = SDL_GetTicks() - start;
-    const double cpu = ProcessSeconds() - cpuStart;
-    if (o.frames > 1)
+    const double cpu = ProcessorSeconds(RUSAGE_SELF) - cpuStart;
+    const double thread = ProcessorSeconds(RUSAGE_THREAD) - threadStart;
+    if (o.frames > 1) {
         printf("frames: %d in %u ms, %.1f per second; processor %.2f ms per frame\n", o.frames,
                elapsed, elapsed ? o.frames * 1000.0 / elapsed : 0.0, cpu * 1000.0 / o.frames);
+        printf("calling thread: %.2f of those ms\n", thread * 1000.0 / o.frames);
+    }
 }
 
 int Draw(const Options& o)

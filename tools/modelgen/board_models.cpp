@@ -61,22 +61,38 @@ static void JoinRings(Mesh3D& mesh, int ringA, int ringB, int count, bool closed
     }
 }
 
+// Joins a ring of `count` vertices to one of twice as many outside it, each
+// inner vertex facing every second outer one.
+static void JoinToFinerRing(Mesh3D& mesh, int inner, int outer, int count)
+{
+    for (int j = 0; j < count; j++) {
+        int j1 = (j + 1) % count, o = 2 * j, o1 = 2 * j + 1, o2 = (2 * j + 2) % (2 * count);
+        mesh.AddTriangle(inner + j, outer + o, outer + o1);
+        mesh.AddTriangle(inner + j, outer + o1, inner + j1);
+        mesh.AddTriangle(inner + j1, outer + o1, outer + o2);
+    }
+}
+
 // A round shape of radius `radius` in the middle of the cell, its height
 // given by `height(r / radius)`, surrounded by a flat margin out to the cell's
-// square border at height 0.
-static Mesh3D RadialPatch(float radius, int rings, float (*height)(float))
+// square border at height 0. The shape has `segments` round, kSegments or
+// half as many; the border always has kSegments, so that every patch meets
+// the floor beside it at the same points and no crack opens between them.
+static Mesh3D RadialPatch(float radius, int rings, float (*height)(float), int segments)
 {
     Mesh3D mesh;
     int centre = CellVertex(mesh, 0.5f, height(0), 0.5f);
     int previous = -1;
     for (int k = 1; k <= rings + 1; k++) {
+        const bool border = k == rings + 1;
+        const int count = border ? kSegments : segments;
         int ring = mesh.VertexCount();
-        for (int j = 0; j < kSegments; j++) {
-            float a = 2 * kPi * j / kSegments;
+        for (int j = 0; j < count; j++) {
+            float a = 2 * kPi * j / count;
             float c = std::cos(a), s = std::sin(a);
             float r = radius * k / rings;
             float y = height((float)k / rings);
-            if (k == rings + 1) {
+            if (border) {
                 // Out to the square border of the cell.
                 r = 0.5f / std::max(std::fabs(c), std::fabs(s));
                 y = 0;
@@ -84,10 +100,12 @@ static Mesh3D RadialPatch(float radius, int rings, float (*height)(float))
             CellVertex(mesh, 0.5f + r * c, y, 0.5f + r * s);
         }
         if (previous < 0) {
-            for (int j = 0; j < kSegments; j++)
-                mesh.AddTriangle(centre, ring + j, ring + (j + 1) % kSegments);
+            for (int j = 0; j < count; j++)
+                mesh.AddTriangle(centre, ring + j, ring + (j + 1) % count);
+        } else if (count == segments) {
+            JoinRings(mesh, previous, ring, count, true);
         } else {
-            JoinRings(mesh, previous, ring, kSegments, true);
+            JoinToFinerRing(mesh, previous, ring, segments);
         }
         previous = ring;
     }
@@ -100,8 +118,14 @@ static Mesh3D RadialPatch(float radius, int rings, float (*height)(float))
 static float Dish(float t) { return t >= 1 ? 0.0f : -(0.5f + 0.5f * std::cos(kPi * t)); }
 static float Dome(float t) { return -Dish(t); }
 
-Mesh3D MakeHollow() { return RadialPatch(0.46f, 10, Dish); }
-Mesh3D MakeBump() { return RadialPatch(0.44f, 10, Dome); }
+// Hollows and the start and arrival pads share this dish, up to a dozen on a
+// board, each a couple of dozen pixels across in play: at 32 segments most
+// of its triangles were smaller than a pixel, and the software renderer pays
+// for each triangle it sets up. Half as many keep the rings' profile and the
+// cell's border, and change the shading by a few levels.
+Mesh3D MakeHollow() { return RadialPatch(0.46f, 10, Dish, 16); }
+// The dome stands up from the floor, so its outline shows round segments.
+Mesh3D MakeBump() { return RadialPatch(0.44f, 10, Dome, kSegments); }
 
 // The hole's wall: a funnel from the round opening (touching the cell's
 // sides) down to a narrower floor one unit below. Texture u runs four times
