@@ -198,8 +198,10 @@ start_game() {
     (sleep 150; kill -KILL "$game_pid") >/dev/null 2>&1 &
     watchdog=$!
     await_window || return 1
-    skip_logo "$dir/out" || return 1
+    # Keys go to the window under the pointer: a game in a window that does
+    # not cover the screen would never see the Escape that skips its logo.
     pointer_off_entries
+    skip_logo "$dir/out"
 }
 
 stop_game() {
