@@ -210,4 +210,6 @@ case_leaderboard() {
 }
 
 run_cases "$@"
+# A failed run shows the screens the game went through.
+[ "$failed" = 0 ] || logged_screens | sed 's/^/  screen: /'
 finish

@@ -325,4 +325,6 @@ case_resolution() {
 }
 
 run_cases "$@"
+# A failed run shows the screens the game went through.
+[ "$failed" = 0 ] || logged_screens | sed 's/^/  screen: /'
 finish
