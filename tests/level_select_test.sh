@@ -136,12 +136,17 @@ case_won() {
     if start_game "$dir"; then
         keys Return Return  # Game, Play
         await_screen "level start" && keys space && await_screen play
-        # The pad is against the wall. A hold is part of the play: never stretched.
-        xdotool keydown Right; command sleep 2; xdotool keyup Right
+        # The pad is against the wall, so a longer roll ends the same way: a
+        # machine too busy to draw drops play time past 8 ticks a frame, and
+        # a marble stopped short is rolled on. A hold is part of the play:
+        # never stretched.
+        for _ in 1 2 3; do
+            xdotool keydown Right; command sleep 2; xdotool keyup Right
+            await_screen "level won" 5 && break
+        done
         # The win is recorded as the level-won screen opens, the next level
         # reached as its start screen opens.
         wait_until 15 won_recorded "$dir/progress.dat"
-        await_screen "level won"
         keys space   # the level-won screen; the fly-out follows
         wait_until 15 u32_is "$dir/progress.dat" 8 2
     else

@@ -68,10 +68,23 @@ new_game() {
     keys Return Return
     await_screen "level start" && keys space && await_screen play
 }
+# roll <key>: holds an arrow key until the game shows its next screen, the
+# marble home or lost. Both are against a wall, so a longer roll ends the
+# same way: a machine too busy to draw drops play time past 8 ticks a frame,
+# and a marble stopped short is rolled on.
+roll() {
+    local try
+    for try in 1 2 3; do
+        hold "$1" 1.2
+        wait_until 5 screen_came && return 0
+    done
+    return 1
+}
+screen_came() { ! no_new_screen; }
 # Roll the marble right onto its pad and let the board come back level,
 # until the level-won screen opens: the game records the win in dir's
 # progress.dat as it does.
-win_level() { hold Right 1.2; wait_until 15 won_recorded "$1/progress.dat"; }
+win_level() { roll Right; wait_until 15 won_recorded "$1/progress.dat"; }
 # leave_screens <screen>...: the closing screens a finished game shows, in
 # order; a key release ends each, and the main menu follows the last.
 leave_screens() {
@@ -155,7 +168,9 @@ case_slow() {
     dir=$(fresh_dir slow)
     if KV_TEST_SLOW_FRAME_MS=90 start_game "$dir" "$SUPERVISOR_CODE"; then
         new_game
-        win_level "$dir"
+        # One hold: at 10 frames a second no play time may be lost.
+        hold Right 1.2
+        wait_until 15 won_recorded "$dir/progress.dat"
         leave_screens message "high scores"
         check "the slowed game took its delay" grep -q "Slow frames: 90 ms" "$dir/out"
         check "at 10 frames a second the same keys win the level" in_main_menu "$dir"
@@ -221,7 +236,7 @@ case_lose() {
             await_screen "level start" && keys space && await_screen play
         done
         keys F1  # the fifth is refused
-        hold Left 1.2
+        roll Left
         check "the last life is not given up with F1" next_screen_is message
         keys Escape
         leave_screens "high scores"
@@ -238,7 +253,7 @@ case_lose_one() {
     dir=$(fresh_dir lose_one)
     if start_game "$dir"; then
         new_game
-        hold Left 1.2
+        roll Left
         check "a lost marble with lives left keeps the game going" level_restarts
     else
         check "the game window opens" false
