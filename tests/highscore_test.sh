@@ -46,12 +46,17 @@ cleanup() {
 trap cleanup EXIT
 . "$SOURCE_DIR/tests/support/e2e.sh"
 
+# A screen is logged as it starts taking keys, before it has drawn: a
+# picture of it for a person waits a moment.
 shot() {
-    [ -n "${KV_SHOT_DIR:-}" ] && import -window root "$KV_SHOT_DIR/highscore_$1.png" 2>/dev/null
+    [ -n "${KV_SHOT_DIR:-}" ] && sleep 0.5 && import -window root "$KV_SHOT_DIR/highscore_$1.png" 2>/dev/null
     return 0
 }
 
-key_gap=0.3
+# Every change of screen below is waited for on the game's screen log, and
+# the menus and the screens with their own loop take the keys queued for
+# them in order: the keys need no gap of their own.
+key_gap=0
 
 # A slot file: level index, difficulty, lives, score, 32-bit little-endian.
 write_slot() {
@@ -119,26 +124,29 @@ case_game() {
 
     # Game, Load; slots 1 and 2 are refused, slot 0 loads.
     keys Return Down Return
-    sleep 1
+    await_screen "slots load"
     shot load
     keys Down Return
     keys Down Return
     keys Up Up Return
-    sleep 1.5
+    await_screen "level start"
     keys space  # ends the level's start screen
-    sleep 1
-    keys Escape Up Return  # the pause menu's Quit ends the game
-    sleep 1.5
+    await_screen play
+    keys Escape
+    await_screen "menu pause"
+    keys Up Return  # the pause menu's Quit ends the game
+    await_screen "high scores"
     shot entry
-    xdotool type --delay 150 "Ann Lee!"
-    sleep 0.5
+    xdotool type --delay 40 "Ann Lee!"
     shot typed
     keys Return
-    sleep 2
+    # The name is confirmed and sent as Return is taken; the table shows on
+    # until a key leaves it.
+    wait_until 20 grep -q stored "$work/server.err"
     shot table
     after_typing=$(first_name "$dir/score.zev")
     keys Escape
-    sleep 1
+    await_screen "menu main"
     keys Up Return Down Return  # Quit from the main menu, Yes to the question
     game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
     wait_until 30 game_gone
@@ -202,4 +210,6 @@ case_leaderboard() {
 }
 
 run_cases "$@"
+# A failed run shows the screens the game went through.
+[ "$failed" = 0 ] || logged_screens | sed 's/^/  screen: /'
 finish

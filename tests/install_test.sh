@@ -131,10 +131,10 @@ case_screenshot() {
     pid=$!
     if await_window; then
         skip_logo "$work/out"
-        xdotool mousemove 0 0
-        xdotool key Return; sleep 0.3; xdotool key Return  # Game, Play
-        sleep 1
-        xdotool key space; sleep 0.5                       # the level's start card
+        xdotool mousemove 0 0 key Return key Return  # Game, Play
+        await_screen "level start"
+        xdotool key space                            # the level's start card
+        await_screen play
         xdotool key F10
         wait_until 15 test -s "$data/ScreenShot00.bmp"
     fi

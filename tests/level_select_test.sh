@@ -39,8 +39,39 @@ fresh_dir() {
     echo "$dir"
 }
 
+# Every change of screen below is waited for on the game's screen log, and
+# the menus and the screens with their own loop take the keys queued for
+# them in order: the keys need no gap of their own.
+key_gap=0
+
+# The page's title, white on its panel where the menu pages show nothing
+# that bright: the page is drawn, not just listening.
+page_drawn() { [ "$(screen_probe -c 640x480 lit 260x30+190+172)" -gt 600 ] 2>/dev/null; }
 # Game, then the third entry: Levels.
-open_page() { keys Return Down Down Return; sleep 1; }
+open_page() { keys Return Down Down Return; await_screen "level select"; }
+# Return on the page starts the level selected; its start screen is ended.
+start_selected() {
+    keys Return
+    await_screen "level start" && keys space && await_screen play
+}
+# F3 in play, then keys on the save screen.
+save_with() { keys F3; await_screen "slots save" && keys "$@"; }
+# Escape in play opens the pause menu. The slots screen drops what is typed
+# while it closes, and play logs no screen of its own after it: should the
+# menu not come, the Escape was typed too early and is typed again.
+open_pause_menu() {
+    local try
+    for try in 1 2 3; do
+        keys Escape
+        await_screen "menu pause" 5 && return 0
+    done
+    return 1
+}
+# From play to the main menu: the pause menu's Quit, then the high scores.
+quit_to_menu() {
+    open_pause_menu && keys Up Return && await_screen "high scores" && keys Escape &&
+        await_screen "menu main"
+}
 
 level_saved() { [ "$(slot_values "$1" | cut -d' ' -f1)" = "$2" ]; }
 
@@ -51,28 +82,22 @@ case_reached() {
     write_progress "$dir/progress.dat" 12
     if start_game "$dir"; then
         open_page
+        check "the level select page draws its title" wait_until 15 page_drawn
         import -window root "$work/page.png"
         spread=$(convert "$work/page.png" -colorspace gray -format '%[fx:standard_deviation]' info:)
         check "the level select page shows a picture" awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }'
         cp "$work/page.png" "${KV_SHOT_DIR:-$work}/level_select.png" 2>/dev/null
-        keys Return     # the furthest level reached, selected on entry
-        sleep 1
-        keys space      # its start screen
-        keys F3
-        sleep 1
-        keys Return     # the first slot
+        start_selected  # the furthest level reached, selected on entry
+        save_with Return  # the first slot
         wait_until 10 test -s "$dir/save/save00.sav"
         check "the game started at level 12, EASY, 5 lives, score 0 ($(slot_values "$dir/save/save00.sav"))" \
             test "$(slot_values "$dir/save/save00.sav")" = "11 0 5 0"
 
-        keys Escape Up Return  # the pause menu's Quit
-        sleep 0.5; keys Escape; sleep 0.5; keys Escape; sleep 0.5
+        quit_to_menu
         open_page
-        keys Up Up Return  # two rows up from level 12: level 10
-        sleep 1
-        keys space F3
-        sleep 1
-        keys Return Down Return  # the first slot, used: Yes to saving over it
+        keys Up Up  # two rows up from level 12: level 10
+        start_selected
+        save_with Return Down Return  # the first slot, used: Yes to saving over it
         wait_until 10 level_saved "$dir/save/save00.sav" 9
         check "Up moves to an earlier level ($(slot_values "$dir/save/save00.sav"))" \
             level_saved "$dir/save/save00.sav" 9
@@ -90,9 +115,8 @@ case_damaged() {
     head -c 700 /dev/urandom > "$dir/progress.dat"
     if start_game "$dir"; then
         open_page
-        keys Return space F3
-        sleep 1
-        keys Return
+        start_selected
+        save_with Return
         wait_until 10 test -s "$dir/save/save00.sav"
         check "with a damaged progress file the page offers the first level" \
             level_saved "$dir/save/save00.sav" 0
@@ -110,13 +134,19 @@ case_won() {
     local dir
     dir=$(fresh_dir won)
     if start_game "$dir"; then
-        keys Return Return; sleep 1; keys space; sleep 0.5  # Game, Play
-        # The pad is against the wall. A hold is part of the play: never stretched.
-        xdotool keydown Right; command sleep 2; xdotool keyup Right
+        keys Return Return  # Game, Play
+        await_screen "level start" && keys space && await_screen play
+        # The pad is against the wall, so a longer roll ends the same way: a
+        # machine too busy to draw drops play time past 8 ticks a frame, and
+        # a marble stopped short is rolled on. A hold is part of the play:
+        # never stretched.
+        for _ in 1 2 3; do
+            xdotool keydown Right; command sleep 2; xdotool keyup Right
+            await_screen "level won" 5 && break
+        done
         # The win is recorded as the level-won screen opens, the next level
         # reached as its start screen opens.
         wait_until 15 won_recorded "$dir/progress.dat"
-        sleep 1
         keys space   # the level-won screen; the fly-out follows
         wait_until 15 u32_is "$dir/progress.dat" 8 2
     else
@@ -132,4 +162,6 @@ case_won() {
 }
 
 run_cases "$@"
+# A failed run shows the screens the game went through.
+[ "$failed" = 0 ] || logged_screens | sed 's/^/  screen: /'
 finish

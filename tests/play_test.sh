@@ -7,9 +7,11 @@
 #
 # The game plays a corridor level of its own (tests/fixtures/play), put
 # loose beside data.pak where the game looks first, so the moves below do
-# not depend on the shipped levels. Whether a game is over is read from the
-# main menu: only there does Options then Back write config.ini. Every run
-# works in its own copy of the run directory and is bounded by timeouts.
+# not depend on the shipped levels. Each step waits for the screen the game
+# logs as taking its keys. Whether a game is over is read from the main
+# menu: only there does Options then Back write config.ini; that it goes on,
+# from the pause menu Escape opens. Every run works in its own copy of the
+# run directory and is bounded by timeouts.
 #
 # Each case_<name> below is a test of its own (play_test.<name>), run side by
 # side with the others; `play_test.sh NAME...` runs some, no name runs all.
@@ -39,20 +41,74 @@ fresh_dir() {
     echo "$dir"
 }
 
+# Every change of screen below is waited for on the game's screen log, and
+# a menu takes one key a frame, in order, on the page it shows by then: the
+# keys need no gap of their own.
+key_gap=0
+
 # A hold is part of the play, not a wait: never stretched.
 hold() { xdotool keydown "$1"; command sleep "$2"; xdotool keyup "$1"; }
 
-# From the main menu: Game, Play. The space ends the level's start screen.
-new_game() { keys Return Return; sleep 1; keys space; sleep 0.5; }
+# Waits for the next screen the game logs after those waited for; true when
+# it is `name`, so that a screen that should not have come in between fails.
+next_screen_is() {  # next_screen_is <name> [seconds]
+    local end=$((SECONDS + ${2:-20})) line
+    until line=$(logged_screens | sed -n "$((screens_seen + 1))p"); [ -n "$line" ]; do
+        [ "$SECONDS" -ge "$end" ] && return 1
+        sleep 0.03
+    done
+    screens_seen=$((screens_seen + 1))
+    [ "$line" = "$1" ]
+}
+# Nothing has come on screen since the last screen waited for.
+no_new_screen() { [ "$(logged_screens | wc -l)" -eq "$screens_seen" ]; }
+
+# From the main menu: Game, Play; the space ends the level's start screen.
+new_game() {
+    keys Return Return
+    await_screen "level start" && keys space && await_screen play
+}
+# roll <key>: holds an arrow key until the game shows its next screen, the
+# marble home or lost. Both are against a wall, so a longer roll ends the
+# same way: a machine too busy to draw drops play time past 8 ticks a frame,
+# and a marble stopped short is rolled on.
+roll() {
+    local try
+    for try in 1 2 3; do
+        hold "$1" 1.2
+        wait_until 5 screen_came && return 0
+    done
+    return 1
+}
+screen_came() { ! no_new_screen; }
 # Roll the marble right onto its pad and let the board come back level,
 # until the level-won screen opens: the game records the win in dir's
 # progress.dat as it does.
-win_level() { hold Right 1.2; wait_until 15 won_recorded "$1/progress.dat"; }
-# Whatever closing screens a finished game shows: a key release ends each;
-# Escape does nothing on the main menu.
-leave_screens() { sleep 0.5; keys Escape; sleep 0.5; keys Escape; sleep 0.5; }
+win_level() { roll Right; wait_until 15 won_recorded "$1/progress.dat"; }
+# leave_screens <screen>...: the closing screens a finished game shows, in
+# order; a key release ends each, and the main menu follows the last.
+leave_screens() {
+    local name
+    for name in "$@"; do
+        await_screen "$name" && keys Escape || return 1
+    done
+    await_screen "menu main"
+}
+# Escape in play opens the pause menu. The slots screen drops what is typed
+# while it closes, and play logs no screen of its own after it: should the
+# menu not come, the Escape was typed too early and is typed again.
+open_pause_menu() {
+    local try
+    for try in 1 2 3; do
+        keys Escape
+        await_screen "menu pause" 5 && return 0
+    done
+    return 1
+}
+# F3 in play, then keys on the save screen.
+save_with() { keys F3; await_screen "slots save" && keys "$@"; }
 # Options, then Back (Up wraps to it), which saves the settings.
-options_back() { keys Down Return Up Return; sleep 0.5; }
+options_back() { keys Down Return Up Return; }
 # Sets geometry (WxH) and new_window from the game's window, which the mode
 # change may have replaced; true when the size is the one given.
 display_is() {
@@ -62,20 +118,17 @@ display_is() {
     [ "$geometry" = "$1" ]
 }
 # True when Options then Back rewrote config.ini, which only the main menu
-# does: the file is dated back to 1970 first. The write is waited for; that
-# none comes, for a few seconds.
+# does: the file is dated back to 1970 first, and the write waited for.
 config_rewritten() { [ "$(stat -c %Y "$1/config.ini")" -gt 0 ]; }
 in_main_menu() {
     touch -d @0 "$1/config.ini"
     options_back
     wait_until 15 config_rewritten "$1"
 }
-not_in_main_menu() {
-    touch -d @0 "$1/config.ini"
-    options_back
-    sleep 2
-    ! config_rewritten "$1"
-}
+# The game goes on, with nothing on screen since the last screen waited for:
+# Escape opens the pause menu, which neither the main menu (where Escape does
+# nothing) nor a closing screen (which it ends) would show next.
+still_in_play() { no_new_screen && keys Escape && next_screen_is "menu pause"; }
 
 # ---------------------------------------------------------------------------
 # Started from the menus and won with the arrow keys; a supervisor screenshot
@@ -87,7 +140,7 @@ case_win() {
         new_game
         keys F10
         win_level "$dir"
-        leave_screens
+        leave_screens message "high scores"
         check "a won game returns to the main menu" in_main_menu "$dir"
         check "F10 in supervisor mode writes ScreenShot00.bmp" test -s "$dir/ScreenShot00.bmp"
         if [ -s "$dir/ScreenShot00.bmp" ]; then
@@ -115,8 +168,10 @@ case_slow() {
     dir=$(fresh_dir slow)
     if KV_TEST_SLOW_FRAME_MS=90 start_game "$dir" "$SUPERVISOR_CODE"; then
         new_game
-        win_level "$dir"
-        leave_screens
+        # One hold: at 10 frames a second no play time may be lost.
+        hold Right 1.2
+        wait_until 15 won_recorded "$dir/progress.dat"
+        leave_screens message "high scores"
         check "the slowed game took its delay" grep -q "Slow frames: 90 ms" "$dir/out"
         check "at 10 frames a second the same keys win the level" in_main_menu "$dir"
     else
@@ -134,18 +189,17 @@ case_pause() {
         new_game
         keys p
         hold Right 1.2
-        sleep 1.5
-        keys p
+        # Were the board not held, the marble would be home by now (in less
+        # than half a second at full speed); once play goes on, a tilt kept
+        # from the pause would take it there within two.
         sleep 1
-        check "a paused game ignores the tilt keys" not_in_main_menu "$dir"
-        # The probe's Down and Up tilted the board a little: let it settle.
-        sleep 2
-        keys Escape
-        sleep 0.5
+        keys p
+        sleep 2.5
+        check "a paused game ignores the tilt keys" still_in_play
         keys Return  # Play: resume
-        sleep 0.5
+        await_screen play
         win_level "$dir"
-        leave_screens
+        leave_screens message "high scores"
         check "the game resumed from the pause menu can be won" in_main_menu "$dir"
     else
         check "the game window opens" false
@@ -159,8 +213,9 @@ case_pause_quit() {
     dir=$(fresh_dir pause_quit)
     if start_game "$dir"; then
         new_game
-        keys Escape Up Return  # Quit, the last entry of the pause menu
-        leave_screens
+        open_pause_menu
+        keys Up Return  # Quit, the last entry of the pause menu
+        leave_screens "high scores"
         check "Quit in the pause menu ends the game at the main menu" in_main_menu "$dir"
     else
         check "the game window opens" false
@@ -176,14 +231,15 @@ case_lose() {
     dir=$(fresh_dir lose)
     if start_game "$dir"; then
         new_game
-        for _ in 1 2 3 4 5; do  # 5 lives: four give-ups, the fifth is refused
+        for _ in 1 2 3 4; do  # 5 lives: four give-ups start the level again
             keys F1
-            sleep 0.5
-            keys space
+            await_screen "level start" && keys space && await_screen play
         done
-        hold Left 1.2
-        sleep 3
-        leave_screens
+        keys F1  # the fifth is refused
+        roll Left
+        check "the last life is not given up with F1" next_screen_is message
+        keys Escape
+        leave_screens "high scores"
         check "a marble lost on the last life ends the game" in_main_menu "$dir"
     else
         check "the game window opens" false
@@ -197,14 +253,16 @@ case_lose_one() {
     dir=$(fresh_dir lose_one)
     if start_game "$dir"; then
         new_game
-        hold Left 1.2
-        sleep 3
-        keys space
-        check "a lost marble with lives left keeps the game going" not_in_main_menu "$dir"
+        roll Left
+        check "a lost marble with lives left keeps the game going" level_restarts
     else
         check "the game window opens" false
     fi
     stop_game
+}
+# The level's start screen follows, not a closing one, and play goes on.
+level_restarts() {
+    next_screen_is "level start" && keys space && next_screen_is play && still_in_play
 }
 
 # ---------------------------------------------------------------------------
@@ -217,15 +275,14 @@ case_shipped() {
     if start_game "$dir"; then
         new_game
         win_level "$dir"
-        sleep 0.5
+        await_screen "level won"
         keys space   # the level-won screen; the fly-out follows
         # The next level counts as reached as its start screen opens.
+        await_screen "level start"
         wait_until 15 u32_is "$dir/progress.dat" 8 2
-        sleep 0.5
         keys space   # the next level's start screen
-        keys F3
-        sleep 1
-        keys Return  # the first slot
+        await_screen play
+        save_with Return  # the first slot
         wait_until 15 test -s "$dir/save/save00.sav"
         saved=$(slot_values "$dir/save/save00.sav")
         check "F3 saves the game at the second level, EASY, 5 lives ($saved)" \
@@ -233,16 +290,16 @@ case_shipped() {
         score=$(echo "$saved" | cut -d' ' -f4)
         check "the won level scored ($score)" test "${score:-0}" -gt 100
 
-        keys Escape Up Return  # the pause menu's Quit
-        leave_screens
+        open_pause_menu
+        keys Up Return  # its Quit
+        leave_screens "high scores"
         keys Return Down Return  # Game, Load Game
-        sleep 1
+        await_screen "slots load"
         keys Return  # the first slot
-        sleep 1
+        await_screen "level start"
         keys space   # the loaded level's start screen
-        keys F3
-        sleep 1
-        keys Down Return  # the second slot
+        await_screen play
+        save_with Down Return  # the second slot
         check "the loaded game plays on at its level with its score" \
             wait_until 15 slot_holds "$dir/save/save01.sav" "$saved"
     else
@@ -259,6 +316,9 @@ case_resolution() {
     dir=$(fresh_dir resolution)
     if start_game "$dir"; then
         keys Down Return Down Right
+        await_screen "menu options"
+        # The page takes a key a frame: time for it to take the two after
+        # it opened, and to write the file, were it to.
         sleep 0.5
         check "a chosen resolution waits for Back" test "$(config_value "$dir" Width)" = "640"
         keys Up Up Return
@@ -268,8 +328,9 @@ case_resolution() {
         wait_until 20 display_is 800x600
         check "the display is 800x600" test "$geometry" = "800x600"
         check "the game survives the mode change" alive
-        xdotool mousemove --window "$new_window" 4 4
-        sleep 0.3
+        window=$new_window
+        pointer_off_entries
+        await_screen "menu main"
         keys Up Return Down Return
         check "Quit after the mode change ends the program with 0" ends_with 0
     else
@@ -279,4 +340,6 @@ case_resolution() {
 }
 
 run_cases "$@"
+# A failed run shows the screens the game went through.
+[ "$failed" = 0 ] || logged_screens | sed 's/^/  screen: /'
 finish
