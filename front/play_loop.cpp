@@ -197,6 +197,7 @@ void ThawAfterScreen()
     ResetGameLighting(gameState.screenWidth, gameState.screenHeight);
     PlaceViewCamera();
     gameState.frozen = PauseClock(0, gameState.play.clockMark);
+    LogScreen("play");
 }
 
 void LoadKey()

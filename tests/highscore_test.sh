@@ -53,10 +53,6 @@ shot() {
     return 0
 }
 
-# Every change of screen below is waited for on the game's screen log, and
-# the menus and the screens with their own loop take the keys queued for
-# them in order: the keys need no gap of their own.
-key_gap=0
 
 # A slot file: level index, difficulty, lives, score, 32-bit little-endian.
 write_slot() {

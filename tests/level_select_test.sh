@@ -39,10 +39,6 @@ fresh_dir() {
     echo "$dir"
 }
 
-# Every change of screen below is waited for on the game's screen log, and
-# the menus and the screens with their own loop take the keys queued for
-# them in order: the keys need no gap of their own.
-key_gap=0
 
 # The page's title, white on its panel where the menu pages show nothing
 # that bright: the page is drawn, not just listening.
@@ -53,19 +49,6 @@ open_page() { keys Return Down Down Return; await_screen "level select"; }
 start_selected() {
     keys Return
     await_screen "level start" && keys space && await_screen play
-}
-# F3 in play, then keys on the save screen.
-save_with() { keys F3; await_screen "slots save" && keys "$@"; }
-# Escape in play opens the pause menu. The slots screen drops what is typed
-# while it closes, and play logs no screen of its own after it: should the
-# menu not come, the Escape was typed too early and is typed again.
-open_pause_menu() {
-    local try
-    for try in 1 2 3; do
-        keys Escape
-        await_screen "menu pause" 5 && return 0
-    done
-    return 1
 }
 # From play to the main menu: the pause menu's Quit, then the high scores.
 quit_to_menu() {

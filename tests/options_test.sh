@@ -52,12 +52,6 @@ lit() { above "$(brightness "$1")" 0.05; }
 # before the keys that should write it.
 config_rewritten() { [ "$(stat -c %Y "$1/config.ini")" -gt 0 ]; }
 
-# Keys go back to back: a menu takes one key a frame, in order, on the page
-# it is on by then, and the runs wait for every other screen before its
-# keys. The gap keeps two presses of one key apart: SDL takes a release
-# followed at once (within 2 ms) by a press of the same key for a held
-# key's repeat and drops both, so Down Down sent together moves once.
-key_gap=0.02
 
 # Waits for a screen to take keys. One that never comes is a fault of its
 # own, named with the screens that came instead, rather than the puzzle of

@@ -41,10 +41,6 @@ fresh_dir() {
     echo "$dir"
 }
 
-# Every change of screen below is waited for on the game's screen log, and
-# a menu takes one key a frame, in order, on the page it shows by then: the
-# keys need no gap of their own.
-key_gap=0
 
 # A hold is part of the play, not a wait: never stretched.
 hold() { xdotool keydown "$1"; command sleep "$2"; xdotool keyup "$1"; }
@@ -94,19 +90,6 @@ leave_screens() {
     done
     await_screen "menu main"
 }
-# Escape in play opens the pause menu. The slots screen drops what is typed
-# while it closes, and play logs no screen of its own after it: should the
-# menu not come, the Escape was typed too early and is typed again.
-open_pause_menu() {
-    local try
-    for try in 1 2 3; do
-        keys Escape
-        await_screen "menu pause" 5 && return 0
-    done
-    return 1
-}
-# F3 in play, then keys on the save screen.
-save_with() { keys F3; await_screen "slots save" && keys "$@"; }
 # Options, then Back (Up wraps to it), which saves the settings.
 options_back() { keys Down Return Up Return; }
 # Sets geometry (WxH) and new_window from the game's window, which the mode

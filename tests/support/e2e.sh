@@ -88,13 +88,17 @@ u32_is() { [ "$(u32 "$1" "$2")" = "$3" ]; }
 # screen opens.
 won_recorded() { local t; t=$(u32 "$1" 20); [ -n "$t" ] && [ "$t" != 4294967295 ]; }
 
-# Presses keys one after another, key_gap seconds apart (0.25 unless the
-# script sets it), time for the menus to take each.
+# Presses keys one after another. They need no more gap than this: a menu
+# takes one key a frame, in order, on the page it is on by then, and the
+# scripts wait for every other screen before its keys. The gap keeps two
+# presses of one key apart: SDL takes a release followed at once (within
+# 2 ms) by a press of the same key for a held key's repeat and drops both,
+# so Down Down sent together would move once.
 keys() {
     local k
     for k in "$@"; do
         xdotool key "$k"
-        sleep "${key_gap:-0.25}"
+        sleep "${key_gap:-0.02}"
     done
 }
 
@@ -173,6 +177,12 @@ await_screen() {  # await_screen <name> [seconds]
         sleep 0.03
     done
 }
+
+# Escape in play opens the pause menu.
+open_pause_menu() { keys Escape; await_screen "menu pause"; }
+# F3 in play, then keys on the save screen; true once play takes keys again
+# (the save screen drops what is typed while it closes).
+save_with() { keys F3; await_screen "slots save" && keys "$@" && await_screen play; }
 
 # skip_logo <game's output file>: a key release skips the start-up logo, the
 # menu drops keys while it fades in, and Escape does nothing on the main
