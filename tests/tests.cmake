@@ -1,7 +1,9 @@
 # tests/<folder>_<what>_test.cpp   headless GoogleTest, links kv_<folder> (see layers.txt)
 # tests/<folder>_<what>_xtest.cpp  GoogleTest that opens a display: runs under its own Xvfb
 # tests/<what>_test.sh            end-to-end run of the real program under Xvfb,
-#                                 a test of its own per case_<name> function
+#                                 a test of its own per case_<name> function;
+#                                 it follows the game by the screens the game
+#                                 logs with KV_TEST_SCREEN_LOG=1 (front/screen_log.h)
 #
 # Every test runs in the build tree with KV_RUN_DIR (the run directory with
 # data.pak), KV_SOURCE_DIR and KV_BUILD_DIR in its environment; tests/fixtures
