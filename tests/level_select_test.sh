@@ -117,8 +117,7 @@ case_won() {
     local dir
     dir=$(fresh_dir won)
     if start_game "$dir"; then
-        keys Return Return  # Game, Play
-        await_screen "level start" && keys space && await_screen play
+        new_game
         # The pad is against the wall, so a longer roll ends the same way: a
         # machine too busy to draw drops play time past 8 ticks a frame, and
         # a marble stopped short is rolled on. A hold is part of the play:

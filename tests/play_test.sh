@@ -59,11 +59,6 @@ next_screen_is() {  # next_screen_is <name> [seconds]
 # Nothing has come on screen since the last screen waited for.
 no_new_screen() { [ "$(logged_screens | wc -l)" -eq "$screens_seen" ]; }
 
-# From the main menu: Game, Play; the space ends the level's start screen.
-new_game() {
-    keys Return Return
-    await_screen "level start" && keys space && await_screen play
-}
 # roll <key>: holds an arrow key until the game shows its next screen, the
 # marble home or lost. Both are against a wall, so a longer roll ends the
 # same way: a machine too busy to draw drops play time past 8 ticks a frame,

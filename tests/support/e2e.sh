@@ -117,18 +117,6 @@ wait_until() {  # wait_until <seconds> <command...>
     done
 }
 
-# Polls a command every twentieth of a second, at most n times: for what
-# follows a key within moments, where wait_until's tenths would be the
-# larger part of the wait.
-poll() {  # poll <n> <command...>
-    local n=$1; shift
-    until "$@"; do
-        n=$((n - 1))
-        [ "$n" -le 0 ] && return 1
-        sleep 0.05
-    done
-}
-
 # Waits up to 20 s for the game's window; sets window, false without one.
 await_window() {
     window=$(timeout 20 xdotool search --sync --name "Kravelon" 2>/dev/null | head -1)
@@ -138,18 +126,6 @@ await_window() {
 # Reads the X screen in milliseconds (tests/support/screen_probe.cpp), so
 # that a wait can look often without loading the machine.
 screen_probe() { "${KV_BUILD_DIR:?KV_BUILD_DIR not set}/tests/support/screen_probe" "$@" 2>/dev/null; }
-
-# Mean brightness 0..1 of the game's window, or of a WxH+X+Y part of it.
-# Read from the screen, where the game centres its picture: a capture of the
-# window itself misses what OpenGL drew.
-window_brightness() {
-    local size
-    size=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')
-    [ -n "$size" ] && screen_probe -c "$size" gray ${1:+"$1"} || echo 0
-}
-
-brighter_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-
 
 # Games started by these scripts write "screen: <name>" on standard output
 # each time a screen starts taking keys (front/screen_log.h): a script waits
@@ -161,8 +137,6 @@ screens_seen=0   # how many of its screen lines have been waited for
 # follow_screens <file>: the game whose output is in file is the one driven.
 follow_screens() { screen_out=$1; screens_seen=0; }
 logged_screens() { sed -n 's/^screen: //p' "$screen_out" 2>/dev/null; }
-last_screen() { logged_screens | tail -n 1; }
-screen_is() { [ "$(last_screen)" = "$1" ]; }
 # True once `name` has been logged after the screens already waited for;
 # everything up to it then counts as waited for.
 screen_logged() {
@@ -178,6 +152,9 @@ await_screen() {  # await_screen <name> [seconds]
     done
 }
 
+# From the main menu: Game, Play, and the space that ends the level's start
+# card; true once play takes keys.
+new_game() { keys Return Return; await_screen "level start" && keys space && await_screen play; }
 # Escape in play opens the pause menu.
 open_pause_menu() { keys Escape; await_screen "menu pause"; }
 # F3 in play, then keys on the save screen; true once play takes keys again
